@@ -1,0 +1,145 @@
+#include "app/Driver.h"
+
+#include "app/ChartPass.h"
+#include "app/ChartQuestion.h"
+#include "app/FailureTrap.h"
+#include "app/ProgramScreens.h"
+#include "app/ProgramState.h"
+#include "platform/ProgramFailure.h"
+#include "platform/ScreenServices.h"
+
+namespace biorhythm {
+
+namespace {
+
+constexpr int displayFailureStatus = 1;
+
+class Program {
+public:
+    explicit Program(ScreenServices& screen) : screen_(screen) {}
+
+    int run()
+    {
+        TrapTarget resumeAt = TrapTarget::displayFailureScreen;
+        bool started = false;
+        for (;;) {
+            try {
+                if (!started) {
+                    started = true;
+                    start();
+                } else {
+                    resume(resumeAt);
+                }
+                return 0;
+            } catch (const ProgramFailure&) {
+                if (trap_.armed() == TrapTarget::displayFailureScreen) {
+                    return displayFailure();
+                }
+                resumeAt = trap_.armed();
+            } catch (const ProgramStop& stop) {
+                screen_.endProgram();
+                return stop.exitStatus();
+            }
+        }
+    }
+
+private:
+    void start()
+    {
+        trap_.arm(TrapTarget::displayFailureScreen);
+        checkDisplay(screen_);
+        trap_.arm(TrapTarget::entryScreen);
+
+        state_.bannerText = bannerTitle;
+        state_.colourCounter = 8;
+        state_.birthDate.sourceText = screen_.commandLineText();
+        if (state_.birthDate.sourceText.empty()) {
+            trap_.arm(TrapTarget::fileFallback);
+            screen_.openTextFile("bio");
+            state_.birthDate.sourceText = screen_.readTextLine();
+            screen_.closeTextFile();
+            trap_.arm(TrapTarget::entryScreen);
+        }
+        fileFallback();
+    }
+
+    void resume(TrapTarget target)
+    {
+        switch (target) {
+        case TrapTarget::displayFailureScreen:
+            break;
+        case TrapTarget::fileFallback:
+            screen_.closeTextFile();
+            fileFallback();
+            break;
+        case TrapTarget::entryScreen:
+            screen_.clearScreen();
+            state_.colourCounter = 8;
+            showEntryScreen();
+            break;
+        case TrapTarget::birthDatePrompt:
+            birthDatePrompt();
+            break;
+        }
+    }
+
+    void fileFallback()
+    {
+        if (state_.birthDate.sourceText.empty()) {
+            showEntryScreen();
+            return;
+        }
+        firstChartPass();
+    }
+
+    void showEntryScreen()
+    {
+        drawBanner(state_, screen_);
+        screen_.setTextColour(14);
+        trap_.arm(TrapTarget::birthDatePrompt);
+        birthDatePrompt();
+    }
+
+    void birthDatePrompt()
+    {
+        promptForBothDates(state_, screen_);
+        firstChartPass();
+    }
+
+    void firstChartPass()
+    {
+        screen_.setTextColour(14);
+        runChartPass(state_, screen_, true);
+        while (askNewChart(state_, screen_) == ChartAnswer::newChart) {
+            showNewDateScreen(state_, screen_);
+            runChartPass(state_, screen_, false);
+        }
+        screen_.endProgram();
+    }
+
+    int displayFailure()
+    {
+        try {
+            showDisplayFailureScreen(screen_);
+        } catch (const ProgramFailure&) {
+            // Nothing is left to fall back to; the program ends all the same.
+        } catch (const ProgramStop&) {
+        }
+        screen_.endProgram();
+        return displayFailureStatus;
+    }
+
+    ScreenServices& screen_;
+    ProgramState state_;
+    FailureTrap trap_;
+};
+
+} // namespace
+
+int runProgram(ScreenServices& screen)
+{
+    Program program(screen);
+    return program.run();
+}
+
+} // namespace biorhythm

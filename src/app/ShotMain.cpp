@@ -1,0 +1,54 @@
+#include "app/Driver.h"
+#include "platform/Clock.h"
+#include "platform/CommandLine.h"
+#include "platform/PngImage.h"
+#include "platform/StandardServices.h"
+#include "platform/headless/KeyScript.h"
+#include "platform/headless/ScriptedBackEnd.h"
+#include "platform/headless/ShotOptions.h"
+
+#include <cstdio>
+#include <exception>
+#include <vector>
+
+namespace {
+
+constexpr int usageStatus = 2;
+constexpr int writeFailureStatus = 1;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace biorhythm;
+    const std::span<const char* const> arguments(argv + 1, static_cast<std::size_t>(argc - 1));
+    ShotOptions options;
+    std::vector<std::string> keys;
+    try {
+        options = parseShotOptions(arguments);
+        if (options.helpRequested) {
+            std::puts(shotUsage);
+            return 0;
+        }
+        keys = parseKeyScript(options.keyScript);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "biorhythm-shot: %s\n", error.what());
+        return usageStatus;
+    }
+
+    std::vector<const char*> programArguments;
+    for (const std::string& argument : options.programArguments) {
+        programArguments.push_back(argument.c_str());
+    }
+    ScriptedBackEnd backEnd(std::move(keys));
+    StandardServices services(backEnd, joinArguments(programArguments),
+                              options.today ? Clock(*options.today) : Clock());
+    runProgram(services);
+    try {
+        writeScreenPng(options.outputPath, services.screen());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "biorhythm-shot: %s\n", error.what());
+        return writeFailureStatus;
+    }
+    return 0;
+}

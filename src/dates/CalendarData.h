@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/NumberRules.h"
+
+#include <string>
+
+namespace biorhythm {
+
+struct MonthTable;
+
+// The fixed list of calendar texts (weekday initials from Saturday, the
+// marker "month", then 28 month name and length pairs), read through one
+// shared cursor.
+class CalendarData {
+public:
+    static constexpr int itemCount = 64;
+
+    void restart() noexcept { cursor_ = 0; }
+    // The item under the cursor; code 4 past the last item.
+    std::string readText();
+    // The item under the cursor as a number; code 4 past the end, code 2
+    // when it holds no number.
+    Extended readNumber();
+    int cursor() const noexcept { return cursor_; }
+
+private:
+    int cursor_ = 0;
+};
+
+// Fills the table from the list; leaves the cursor past the last item.
+void loadMonthTable(CalendarData& calendarData, MonthTable& monthTable);
+
+} // namespace biorhythm

@@ -1,0 +1,248 @@
+#include "dates/NumberText.h"
+
+#include "platform/ProgramFailure.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace biorhythm {
+
+namespace {
+
+// A decimal number holds at most this many digits before its exponent.
+constexpr std::size_t maximumDigitCount = 18;
+// Largest exponent value that may be written after the exponent letter.
+constexpr long maximumExponent = 324;
+// Bound on the exponent once the digits after the point are taken off it.
+constexpr long maximumScale = 306;
+// Whole numbers below this are written as plain digits.
+constexpr Extended plainDigitsLimit = 1e16L;
+constexpr int significantDigitCount = 16;
+
+bool isDecimalDigit(char character) noexcept
+{
+    return character >= '0' && character <= '9';
+}
+
+char upperCase(char character) noexcept
+{
+    return (character >= 'a' && character <= 'z') ? static_cast<char>(character - 'a' + 'A')
+                                                  : character;
+}
+
+// Digits of the "&" numbers: 0 to 9, then the letters worth 10 to 35.
+int digitWorth(char character) noexcept
+{
+    if (isDecimalDigit(character)) {
+        return character - '0';
+    }
+    const char upper = upperCase(character);
+    if (upper >= 'A' && upper <= 'Z') {
+        return upper - 'A' + 10;
+    }
+    return -1;
+}
+
+bool isLeadingSpace(char character) noexcept
+{
+    return character == ' ' || character == '\t' || character == '\n';
+}
+
+// Reads the digits after "&": the letter that follows selects the base, any
+// other character means octal and is itself the first digit.
+NumberReading readBasedNumber(std::string_view text, std::size_t position)
+{
+    int base = 8;
+    if (position < text.size()) {
+        const char selector = upperCase(text[position]);
+        if (selector == 'H') {
+            base = 16;
+            ++position;
+        } else if (selector == 'O' || selector == 'Q') {
+            ++position;
+        } else if (selector == 'B') {
+            base = 2;
+            ++position;
+        }
+    }
+
+    constexpr std::uint32_t largestPattern = 0xFFFF;
+    std::uint32_t accumulated = 0;
+    bool anyDigit = false;
+    bool beyondSixteenBits = false;
+    for (; position < text.size(); ++position) {
+        const int worth = digitWorth(text[position]);
+        if (worth < 0 || worth >= base) {
+            break;
+        }
+        anyDigit = true;
+        if (!beyondSixteenBits) {
+            accumulated = accumulated * static_cast<std::uint32_t>(base)
+                          + static_cast<std::uint32_t>(worth);
+            beyondSixteenBits = accumulated > largestPattern;
+        }
+    }
+    if (!anyDigit || beyondSixteenBits) {
+        return {};
+    }
+    const auto pattern = static_cast<std::uint16_t>(accumulated);
+    return {static_cast<Extended>(static_cast<std::int16_t>(pattern)), true};
+}
+
+// Reads sign, digits, point and exponent. The value comes from one decimal
+// digit string handed to strtold, so it is the correctly rounded extended
+// value of what was written rather than a sum of rounded powers of ten.
+NumberReading readDecimalNumber(std::string_view text, std::size_t position)
+{
+    bool negative = false;
+    if (position < text.size() && (text[position] == '+' || text[position] == '-')) {
+        negative = text[position] == '-';
+        ++position;
+    }
+
+    std::string digits;
+    long fractionDigitCount = 0;
+    for (; position < text.size() && isDecimalDigit(text[position]); ++position) {
+        digits += text[position];
+    }
+    if (position < text.size() && text[position] == '.') {
+        for (++position; position < text.size() && isDecimalDigit(text[position]); ++position) {
+            digits += text[position];
+            ++fractionDigitCount;
+        }
+    }
+    if (digits.empty() || digits.size() > maximumDigitCount) {
+        return {};
+    }
+
+    long exponent = 0;
+    if (position < text.size() && (upperCase(text[position]) == 'E' || upperCase(text[position]) == 'D')) {
+        ++position;
+        bool exponentNegative = false;
+        if (position < text.size() && (text[position] == '+' || text[position] == '-')) {
+            exponentNegative = text[position] == '-';
+            ++position;
+        }
+        bool anyExponentDigit = false;
+        for (; position < text.size() && isDecimalDigit(text[position]); ++position) {
+            anyExponentDigit = true;
+            // Once past the limit the exact value no longer matters.
+            if (exponent <= maximumExponent) {
+                exponent = exponent * 10 + (text[position] - '0');
+            }
+        }
+        if (!anyExponentDigit) {
+            return {};
+        }
+        if (exponent > maximumExponent) {
+            return {0, true};
+        }
+        if (exponentNegative) {
+            exponent = -exponent;
+        }
+    }
+
+    const long scale = exponent - fractionDigitCount;
+    if (scale < -maximumScale || scale > maximumScale) {
+        return {0, true};
+    }
+    const std::string canonical = digits + "e" + std::to_string(scale);
+    const Extended magnitude = std::strtold(canonical.c_str(), nullptr);
+    return {negative ? -magnitude : magnitude, true};
+}
+
+// A value rounded to 16 significant digits: the digits and the decimal
+// exponent of the first one.
+struct SignificantDigits {
+    std::string digits;
+    int exponent = 0;
+};
+
+SignificantDigits roundToSignificantDigits(Extended magnitude)
+{
+    char buffer[64] = {};
+    std::snprintf(buffer, sizeof buffer, "%.*Le", significantDigitCount - 1, magnitude);
+    const std::string_view formatted(buffer);
+    const std::size_t exponentMark = formatted.find('e');
+
+    SignificantDigits result;
+    // Only the digits are kept, so the locale's decimal point never matters.
+    for (const char character : formatted.substr(0, exponentMark)) {
+        if (isDecimalDigit(character)) {
+            result.digits += character;
+        }
+    }
+    result.exponent = std::atoi(buffer + exponentMark + 1);
+    return result;
+}
+
+std::string withoutTrailingZeros(std::string digits)
+{
+    const std::size_t lastNonZero = digits.find_last_not_of('0');
+    digits.erase(lastNonZero == std::string::npos ? 0 : lastNonZero + 1);
+    return digits;
+}
+
+std::string pointAndFraction(const std::string& fraction)
+{
+    return fraction.empty() ? std::string() : "." + fraction;
+}
+
+std::string fixedPointForm(const SignificantDigits& rounded)
+{
+    // Below 1 the exponent is -1 and no digit stands before the point.
+    const auto integerDigitCount = static_cast<std::size_t>(rounded.exponent + 1);
+    return rounded.digits.substr(0, integerDigitCount)
+           + pointAndFraction(withoutTrailingZeros(rounded.digits.substr(integerDigitCount)));
+}
+
+std::string exponentForm(const SignificantDigits& rounded)
+{
+    char exponentDigits[16] = {};
+    std::snprintf(exponentDigits, sizeof exponentDigits, "%03d", std::abs(rounded.exponent));
+    return rounded.digits.substr(0, 1) + pointAndFraction(withoutTrailingZeros(rounded.digits.substr(1)))
+           + (rounded.exponent < 0 ? "E-" : "E+") + exponentDigits;
+}
+
+} // namespace
+
+NumberReading readNumberText(std::string_view text)
+{
+    std::size_t position = 0;
+    while (position < text.size() && isLeadingSpace(text[position])) {
+        ++position;
+    }
+    if (position < text.size() && text[position] == '&') {
+        return readBasedNumber(text, position + 1);
+    }
+    return readDecimalNumber(text, position);
+}
+
+Extended textToNumber(std::string_view text)
+{
+    return readNumberText(text).value;
+}
+
+std::string numberToText(Extended value)
+{
+    if (!std::isfinite(value)) {
+        throw ProgramFailure(FailureCode::overflow);
+    }
+    // Negative zero compares equal to zero and so gets the blank.
+    const std::string sign = value < 0 ? "-" : " ";
+    const Extended magnitude = std::fabs(value);
+
+    if (magnitude < plainDigitsLimit && magnitude == std::floor(magnitude)) {
+        char buffer[32] = {};
+        std::snprintf(buffer, sizeof buffer, "%.0Lf", magnitude);
+        return sign + buffer;
+    }
+
+    const SignificantDigits rounded = roundToSignificantDigits(magnitude);
+    const bool fixedPoint = rounded.exponent >= -1 && rounded.exponent < significantDigitCount;
+    return sign + (fixedPoint ? fixedPointForm(rounded) : exponentForm(rounded));
+}
+
+} // namespace biorhythm

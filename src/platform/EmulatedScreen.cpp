@@ -1,0 +1,220 @@
+#include "platform/EmulatedScreen.h"
+
+#include "platform/Glyphs.h"
+#include "platform/Palette.h"
+#include "platform/ProgramFailure.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace biorhythm {
+
+namespace {
+
+EmulatedScreen::Point toPoint(Extended x, Extended y)
+{
+    return {toInt16(x), toInt16(y)};
+}
+
+} // namespace
+
+EmulatedScreen::EmulatedScreen() = default;
+
+std::array<std::uint32_t, 16> EmulatedScreen::palette() const
+{
+    auto colours = standardPalette;
+    colours[0] = egaRegisterColour(backgroundRegister_);
+    return colours;
+}
+
+void EmulatedScreen::setPixel(int x, int y, int colour)
+{
+    if (x < 0 || x >= width || y < 0 || y >= height) {
+        return;
+    }
+    auto& stored = pixels_[static_cast<std::size_t>(y * width + x)];
+    const auto value = static_cast<std::uint8_t>(colour & 15);
+    if (stored != value) {
+        stored = value;
+        ++changeCount_;
+    }
+}
+
+void EmulatedScreen::clear()
+{
+    if (std::any_of(pixels_.begin(), pixels_.end(), [](std::uint8_t p) { return p != 0; })) {
+        pixels_.fill(0);
+        ++changeCount_;
+    }
+    cursorRow_ = 1;
+    cursorColumn_ = 1;
+}
+
+void EmulatedScreen::setTextColour(int colour)
+{
+    textColour_ = colour & 15;
+}
+
+void EmulatedScreen::setBackgroundColour(int colour)
+{
+    const int value = colour & 63;
+    if (value != backgroundRegister_) {
+        backgroundRegister_ = value;
+        ++changeCount_;
+    }
+}
+
+void EmulatedScreen::moveCursor(int row, int column)
+{
+    if (row < 1 || row > rows || column < 1 || column > columns) {
+        throw ProgramFailure(FailureCode::invalidArgument);
+    }
+    cursorRow_ = row;
+    cursorColumn_ = column;
+}
+
+void EmulatedScreen::scrollUp()
+{
+    // Rows 1 to 24 move up one row; row 25 stays where it is.
+    constexpr int scrolledLines = (rows - 1) * cellHeight;
+    const auto begin = pixels_.begin();
+    std::copy(begin + cellHeight * width, begin + scrolledLines * width, begin);
+    std::fill(begin + (scrolledLines - cellHeight) * width, begin + scrolledLines * width, 0);
+    ++changeCount_;
+    ++scrollCount_;
+}
+
+void EmulatedScreen::advanceRow()
+{
+    cursorColumn_ = 1;
+    if (cursorRow_ >= rows - 1) {
+        scrollUp();
+        cursorRow_ = rows - 1;
+    } else {
+        ++cursorRow_;
+    }
+}
+
+void EmulatedScreen::endLine()
+{
+    advanceRow();
+}
+
+void EmulatedScreen::paintCell(int row, int column, std::uint8_t code, int colour)
+{
+    if (row < 1 || row > rows || column < 1 || column > columns) {
+        return;
+    }
+    const Glyph& glyph = glyphTable[code];
+    const int left = (column - 1) * cellWidth;
+    const int top = (row - 1) * cellHeight;
+    for (int line = 0; line < cellHeight; ++line) {
+        for (int bit = 0; bit < cellWidth; ++bit) {
+            const bool lit = (glyph[static_cast<std::size_t>(line)] >> (7 - bit)) & 1;
+            setPixel(left + bit, top + line, lit ? colour : 0);
+        }
+    }
+}
+
+void EmulatedScreen::fillCell(int row, int column, int colour)
+{
+    if (row < 1 || row > rows || column < 1 || column > columns) {
+        return;
+    }
+    const int left = (column - 1) * cellWidth;
+    const int top = (row - 1) * cellHeight;
+    for (int line = 0; line < cellHeight; ++line) {
+        for (int bit = 0; bit < cellWidth; ++bit) {
+            setPixel(left + bit, top + line, colour);
+        }
+    }
+}
+
+void EmulatedScreen::printCharacter(std::uint8_t code)
+{
+    if (cursorColumn_ > columns) {
+        advanceRow();
+    }
+    paintCell(cursorRow_, cursorColumn_, code, textColour_);
+    ++cursorColumn_;
+}
+
+void EmulatedScreen::printText(std::string_view text)
+{
+    const auto length = static_cast<int>(text.size());
+    if (cursorColumn_ + length - 1 > columns && length <= columns) {
+        endLine();
+    }
+    for (const char character : text) {
+        printCharacter(static_cast<std::uint8_t>(character));
+    }
+}
+
+void EmulatedScreen::drawLinePixels(Point from, Point to, int colour, std::uint16_t style)
+{
+    // Bresenham from `from`; the style mask starts again at bit 15.
+    const int dx = std::abs(to.x - from.x);
+    const int dy = std::abs(to.y - from.y);
+    const int stepX = to.x >= from.x ? 1 : -1;
+    const int stepY = to.y >= from.y ? 1 : -1;
+    const int count = std::max(dx, dy);
+    int x = from.x;
+    int y = from.y;
+    int error = (dx >= dy ? dx : dy) / 2;
+    for (int index = 0; index <= count; ++index) {
+        if ((style >> (15 - (index & 15))) & 1) {
+            setPixel(x, y, colour);
+        }
+        if (dx >= dy) {
+            x += stepX;
+            error -= dy;
+            if (error < 0) {
+                y += stepY;
+                error += dx;
+            }
+        } else {
+            y += stepY;
+            error -= dx;
+            if (error < 0) {
+                x += stepX;
+                error += dy;
+            }
+        }
+    }
+}
+
+void EmulatedScreen::drawLine(Extended x1, Extended y1, Extended x2, Extended y2, int colour,
+                              std::uint16_t style)
+{
+    const Point first = toPoint(x1, y1);
+    const Point second = toPoint(x2, y2);
+    // From the end with the smaller x; from the second point when the x agree.
+    if (first.x < second.x) {
+        drawLinePixels(first, second, colour, style);
+    } else {
+        drawLinePixels(second, first, colour, style);
+    }
+    graphicsPosition_ = second;
+}
+
+void EmulatedScreen::drawLineTo(Extended x2, Extended y2, int colour, std::uint16_t style)
+{
+    drawLine(graphicsPosition_.x, graphicsPosition_.y, x2, y2, colour, style);
+}
+
+void EmulatedScreen::drawBox(Extended x1, Extended y1, Extended x2, Extended y2)
+{
+    drawLine(x1, y1, x2, y1, 15, 0xFFFF);
+    drawLine(x2, y1, x2, y2, 15, 0xFFFF);
+    drawLine(x1, y2, x2, y2, 15, 0xFFFF);
+    drawLine(x1, y1, x1, y2, 15, 0xFFFF);
+}
+
+void EmulatedScreen::plotPoint(Extended x, Extended y)
+{
+    const Point point = toPoint(x, y);
+    setPixel(point.x, point.y, 15);
+    graphicsPosition_ = point;
+}
+
+} // namespace biorhythm

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/NumberRules.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace biorhythm {
+
+// The 640 x 350 screen in 16 colours with its 25 x 80 text layer, shared by
+// every back end. It knows nothing of windows or files: back ends read its
+// pixels and palette to show them.
+class EmulatedScreen {
+public:
+    static constexpr int width = 640;
+    static constexpr int height = 350;
+    static constexpr int rows = 25;
+    static constexpr int columns = 80;
+    static constexpr int cellWidth = 8;
+    static constexpr int cellHeight = 14;
+
+    struct Point {
+        int x = 0;
+        int y = 0;
+    };
+
+    EmulatedScreen();
+
+    // Pixels and what they show.
+    std::uint8_t pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y * width + x)]; }
+    const std::array<std::uint8_t, width * height>& pixels() const { return pixels_; }
+    // 0xRRGGBB of each colour number, colour 0 as set by setBackgroundColour.
+    std::array<std::uint32_t, 16> palette() const;
+    // Grows whenever something visible changes, so back ends redraw only then.
+    std::uint64_t changeCount() const { return changeCount_; }
+
+    // Text state. The column is 81 while the move after column 80 waits for
+    // the next character.
+    int cursorRow() const { return cursorRow_; }
+    int cursorColumn() const { return cursorColumn_; }
+    int textColour() const { return textColour_; }
+    Point graphicsPosition() const { return graphicsPosition_; }
+    // How many times rows 1 to 24 have scrolled, so that a line editor can
+    // follow what it echoed.
+    std::uint64_t scrollCount() const { return scrollCount_; }
+
+    void clear();
+    void setTextColour(int colour);
+    void setBackgroundColour(int colour);
+    void moveCursor(int row, int column);
+    void printText(std::string_view text);
+    void endLine();
+
+    void drawLine(Extended x1, Extended y1, Extended x2, Extended y2, int colour, std::uint16_t style);
+    void drawLineTo(Extended x2, Extended y2, int colour, std::uint16_t style);
+    void drawBox(Extended x1, Extended y1, Extended x2, Extended y2);
+    void plotPoint(Extended x, Extended y);
+
+    // Paints one cell with a glyph, or fills it in one colour; rows and
+    // columns outside the text layer are ignored.
+    void paintCell(int row, int column, std::uint8_t code, int colour);
+    void fillCell(int row, int column, int colour);
+
+private:
+    void setPixel(int x, int y, int colour);
+    void drawLinePixels(Point from, Point to, int colour, std::uint16_t style);
+    void printCharacter(std::uint8_t code);
+    void advanceRow();
+    void scrollUp();
+
+    std::array<std::uint8_t, width * height> pixels_{};
+    std::uint64_t changeCount_ = 0;
+    std::uint64_t scrollCount_ = 0;
+    int cursorRow_ = 1;
+    int cursorColumn_ = 1;
+    int textColour_ = 15;
+    int backgroundRegister_ = 0;
+    Point graphicsPosition_{};
+};
+
+} // namespace biorhythm

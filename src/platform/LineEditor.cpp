@@ -1,0 +1,120 @@
+#include "platform/LineEditor.h"
+
+#include "platform/EmulatedScreen.h"
+#include "platform/KeyQueue.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace biorhythm {
+
+namespace {
+
+constexpr std::size_t maximumLineLength = 255;
+
+// Where an echoed character stands, with its row counted from the top of
+// everything ever shown, so that it can be found again after a scroll.
+struct EchoPlace {
+    std::uint64_t absoluteRow = 0;
+    int column = 1;
+};
+
+class LineEcho {
+public:
+    explicit LineEcho(EmulatedScreen& screen) : screen_(screen) {}
+
+    void showCursor(bool visible)
+    {
+        // While the move past column 80 is pending there is no cell to show.
+        if (screen_.cursorColumn() > EmulatedScreen::columns) {
+            return;
+        }
+        screen_.fillCell(screen_.cursorRow(), screen_.cursorColumn(), visible ? screen_.textColour() : 0);
+    }
+
+    void echo(char character)
+    {
+        screen_.printText(std::string_view(&character, 1));
+        places_.push_back({screen_.cursorRow() + screen_.scrollCount(), screen_.cursorColumn() - 1});
+    }
+
+    void unEcho()
+    {
+        const EchoPlace place = places_.back();
+        places_.pop_back();
+        const auto row = static_cast<std::int64_t>(place.absoluteRow - screen_.scrollCount());
+        if (row < 1) {
+            // Scrolled off the top: nothing left to erase there.
+            screen_.moveCursor(1, 1);
+            return;
+        }
+        screen_.fillCell(static_cast<int>(row), place.column, 0);
+        screen_.moveCursor(static_cast<int>(row), place.column);
+    }
+
+private:
+    EmulatedScreen& screen_;
+    std::vector<EchoPlace> places_;
+};
+
+bool isKey(const std::string& key, char code) { return key.size() == 1 && key[0] == code; }
+
+} // namespace
+
+std::string editLine(EmulatedScreen& screen, const std::function<std::string()>& nextKey)
+{
+    LineEcho echo(screen);
+    std::string line;
+    for (;;) {
+        echo.showCursor(true);
+        const std::string key = nextKey();
+        if (key.empty()) {
+            continue;
+        }
+        if (isKey(key, '\r')) {
+            echo.showCursor(false);
+            screen.endLine();
+            return firstField(line);
+        }
+        if (isKey(key, '\b') || key == extendedKey(scanCode::left)) {
+            if (!line.empty()) {
+                echo.showCursor(false);
+                line.pop_back();
+                echo.unEcho();
+            }
+            continue;
+        }
+        if (isKey(key, '\x1b')) {
+            echo.showCursor(false);
+            while (!line.empty()) {
+                line.pop_back();
+                echo.unEcho();
+            }
+            continue;
+        }
+        if (line.size() >= maximumLineLength) {
+            continue;
+        }
+        // A key without a character goes in as its code 0.
+        const char character = key[0];
+        echo.showCursor(false);
+        echo.echo(character);
+        line += character;
+    }
+}
+
+std::string firstField(std::string_view line)
+{
+    std::size_t start = 0;
+    while (start < line.size() && (line[start] == ' ' || line[start] == '\t' || line[start] == '\n')) {
+        ++start;
+    }
+    const std::string_view rest = line.substr(start);
+    if (!rest.empty() && rest.front() == '"') {
+        const std::string_view quoted = rest.substr(1);
+        return std::string(quoted.substr(0, quoted.find('"')));
+    }
+    return std::string(rest.substr(0, rest.find(',')));
+}
+
+} // namespace biorhythm

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+namespace biorhythm {
+
+class EmulatedScreen;
+
+// A palette image as read back from a file: one palette index per pixel,
+// row by row from the top, and the palette as 0xRRGGBB.
+struct IndexedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> indices;
+    std::vector<std::uint32_t> palette;
+};
+
+// Writes a 16-colour palette PNG whose palette index of each pixel is its
+// colour number. colourNumbers holds width x height values from 0 to 15,
+// row by row; anything else throws std::invalid_argument. A file that cannot
+// be written throws std::runtime_error and may be left incomplete.
+void writeIndexedPng(const std::filesystem::path& path, int width, int height,
+                     std::span<const std::uint8_t> colourNumbers, const std::array<std::uint32_t, 16>& palette);
+
+// Writes the screen's pixels with its current palette.
+void writeScreenPng(const std::filesystem::path& path, const EmulatedScreen& screen);
+
+// Reads a palette PNG of any bit depth, indices unpacked to one byte each.
+// Throws std::runtime_error when the file cannot be read, is not a PNG, is
+// damaged, or holds something other than a palette image.
+IndexedImage readIndexedPng(const std::filesystem::path& path);
+
+} // namespace biorhythm

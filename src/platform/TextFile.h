@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace biorhythm {
+
+// The one text file the program reads: opened read only, never created.
+class TextFile {
+public:
+    static constexpr std::size_t maximumLineLength = 255;
+
+    // Code 53 when the file does not exist or is not a readable regular file.
+    void open(std::string_view name);
+    // The next line: up to a carriage return, a line feed or both, at most
+    // 255 characters; code 26 or the physical end ends the file. Code 62 at
+    // the end of the file when no character was read.
+    std::string readLine();
+    void close() noexcept;
+    bool isOpen() const noexcept { return file_ != nullptr; }
+
+private:
+    struct Closer {
+        void operator()(std::FILE* file) const noexcept { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, Closer> file_;
+    bool atEnd_ = false;
+};
+
+} // namespace biorhythm

@@ -1,0 +1,116 @@
+#include "platform/headless/KeyScript.h"
+
+#include "platform/KeyQueue.h"
+
+#include <array>
+#include <utility>
+
+namespace biorhythm {
+
+namespace {
+
+struct NamedKey {
+    std::string_view name;
+    char scan;
+};
+
+constexpr std::array namedKeys{
+    NamedKey{"Left", scanCode::left},     NamedKey{"Right", scanCode::right},
+    NamedKey{"Up", scanCode::up},         NamedKey{"Down", scanCode::down},
+    NamedKey{"Home", scanCode::home},     NamedKey{"End", scanCode::end},
+    NamedKey{"PgUp", scanCode::pageUp},   NamedKey{"PgDn", scanCode::pageDown},
+    NamedKey{"Ins", scanCode::insert},    NamedKey{"Del", scanCode::del},
+    NamedKey{"F1", 59},                   NamedKey{"F2", 60},
+    NamedKey{"F3", 61},                   NamedKey{"F4", 62},
+    NamedKey{"F5", 63},                   NamedKey{"F6", 64},
+    NamedKey{"F7", 65},                   NamedKey{"F8", 66},
+    NamedKey{"F9", 67},                   NamedKey{"F10", 68},
+    NamedKey{"F11", scanCode::f11},       NamedKey{"F12", scanCode::f12},
+};
+
+int hexValue(char digit)
+{
+    if (digit >= '0' && digit <= '9') {
+        return digit - '0';
+    }
+    if (digit >= 'a' && digit <= 'f') {
+        return digit - 'a' + 10;
+    }
+    if (digit >= 'A' && digit <= 'F') {
+        return digit - 'A' + 10;
+    }
+    return -1;
+}
+
+std::string escapedKey(std::string_view script, std::size_t& position)
+{
+    if (position + 1 >= script.size()) {
+        throw KeyScriptError("key script ends in a lone backslash");
+    }
+    const char code = script[position + 1];
+    position += 2;
+    switch (code) {
+    case 'r':
+    case 'n':
+        return "\r";
+    case 'b':
+        return "\b";
+    case 'e':
+        return "\x1b";
+    case 't':
+        return "\t";
+    case '\\':
+        return "\\";
+    case '<':
+        return "<";
+    case 'x': {
+        const int high = position < script.size() ? hexValue(script[position]) : -1;
+        const int low = position + 1 < script.size() ? hexValue(script[position + 1]) : -1;
+        if (high < 0 || low < 0) {
+            throw KeyScriptError("key script has \\x without two hexadecimal digits");
+        }
+        position += 2;
+        return std::string(1, static_cast<char>(high * 16 + low));
+    }
+    default:
+        throw KeyScriptError(std::string("key script has an unknown escape \\") + code);
+    }
+}
+
+std::string namedKey(std::string_view script, std::size_t& position)
+{
+    const std::size_t close = script.find('>', position);
+    if (close == std::string_view::npos) {
+        throw KeyScriptError("key script has a \"<\" without \">\" (write \\< for the character)");
+    }
+    const std::string_view name = script.substr(position + 1, close - position - 1);
+    for (const NamedKey& key : namedKeys) {
+        if (key.name == name) {
+            position = close + 1;
+            return extendedKey(key.scan);
+        }
+    }
+    throw KeyScriptError("key script names an unknown key <" + std::string(name) + ">");
+}
+
+} // namespace
+
+std::vector<std::string> parseKeyScript(std::string_view script)
+{
+    std::vector<std::string> keys;
+    std::size_t position = 0;
+    while (position < script.size()) {
+        const char character = script[position];
+        if (character == '\\') {
+            keys.push_back(escapedKey(script, position));
+        } else if (character == '<') {
+            keys.push_back(namedKey(script, position));
+        } else {
+            keys.emplace_back(1, character);
+            ++position;
+        }
+    }
+    return keys;
+}
+
+} // namespace biorhythm

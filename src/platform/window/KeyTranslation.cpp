@@ -1,0 +1,230 @@
+#include "platform/window/KeyTranslation.h"
+
+#include "platform/Glyphs.h"
+#include "platform/KeyQueue.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace biorhythm {
+
+namespace {
+
+constexpr char enterCode = 13;
+constexpr char backspaceCode = 8;
+constexpr char escapeCode = 27;
+constexpr char tabCode = 9;
+
+struct Utf8Form {
+    int continuationCount = 0;
+    char32_t leadBits = 0;
+    char32_t smallestAllowed = 0;
+};
+
+// How many continuation bytes a lead byte announces; nothing for a byte that
+// cannot start a character.
+std::optional<Utf8Form> utf8Form(std::uint8_t lead)
+{
+    if (lead < 0x80) {
+        return Utf8Form{.continuationCount = 0, .leadBits = lead, .smallestAllowed = 0};
+    }
+    if ((lead & 0xE0) == 0xC0) {
+        return Utf8Form{.continuationCount = 1, .leadBits = lead & 0x1Fu, .smallestAllowed = 0x80};
+    }
+    if ((lead & 0xF0) == 0xE0) {
+        return Utf8Form{.continuationCount = 2, .leadBits = lead & 0x0Fu, .smallestAllowed = 0x800};
+    }
+    if ((lead & 0xF8) == 0xF0) {
+        return Utf8Form{.continuationCount = 3, .leadBits = lead & 0x07u, .smallestAllowed = 0x10000};
+    }
+    return std::nullopt;
+}
+
+// Decodes UTF-8, skipping every byte that does not start a well-formed
+// character, so that a confused input method cannot type garbage.
+std::vector<char32_t> decodeUtf8(std::string_view text)
+{
+    std::vector<char32_t> characters;
+    std::size_t position = 0;
+    while (position < text.size()) {
+        const std::optional<Utf8Form> form = utf8Form(static_cast<std::uint8_t>(text[position]));
+        if (!form) {
+            ++position;
+            continue;
+        }
+        const std::size_t end = position + 1 + static_cast<std::size_t>(form->continuationCount);
+        char32_t character = form->leadBits;
+        bool wellFormed = end <= text.size();
+        for (std::size_t next = position + 1; wellFormed && next < end; ++next) {
+            const auto continuation = static_cast<std::uint8_t>(text[next]);
+            wellFormed = (continuation & 0xC0) == 0x80;
+            character = (character << 6) | (continuation & 0x3Fu);
+        }
+        wellFormed = wellFormed && character >= form->smallestAllowed && character <= 0x10FFFF
+                     && !(character >= 0xD800 && character <= 0xDFFF);
+        if (wellFormed) {
+            characters.push_back(character);
+            position = end;
+        } else {
+            ++position;
+        }
+    }
+    return characters;
+}
+
+// The text of a text input event, which fills a fixed buffer and ends at
+// its first zero byte.
+std::string_view eventText(const SDL_TextInputEvent& textEvent)
+{
+    const char* const begin = std::begin(textEvent.text);
+    const char* const end = std::find(begin, std::end(textEvent.text), '\0');
+    return std::string_view(begin, static_cast<std::size_t>(end - begin));
+}
+
+std::vector<std::string> textKeys(std::string_view text)
+{
+    std::vector<std::string> keys;
+    for (const char32_t character : decodeUtf8(text)) {
+        if (const std::optional<std::uint8_t> code = codePage437Code(character)) {
+            keys.emplace_back(1, static_cast<char>(*code));
+        }
+    }
+    return keys;
+}
+
+// Keys that type nothing on a PC, wherever they sit on the keyboard.
+std::optional<std::string> namedKey(SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return std::string(1, enterCode);
+    case SDLK_BACKSPACE:
+        return std::string(1, backspaceCode);
+    case SDLK_ESCAPE:
+        return std::string(1, escapeCode);
+    case SDLK_TAB:
+        return std::string(1, tabCode);
+    case SDLK_UP:
+        return extendedKey(scanCode::up);
+    case SDLK_LEFT:
+        return extendedKey(scanCode::left);
+    case SDLK_RIGHT:
+        return extendedKey(scanCode::right);
+    case SDLK_DOWN:
+        return extendedKey(scanCode::down);
+    case SDLK_HOME:
+        return extendedKey(scanCode::home);
+    case SDLK_END:
+        return extendedKey(scanCode::end);
+    case SDLK_PAGEUP:
+        return extendedKey(scanCode::pageUp);
+    case SDLK_PAGEDOWN:
+        return extendedKey(scanCode::pageDown);
+    case SDLK_INSERT:
+        return extendedKey(scanCode::insert);
+    case SDLK_DELETE:
+        return extendedKey(scanCode::del);
+    case SDLK_F12:
+        return extendedKey(scanCode::f12);
+    default:
+        break;
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F10) {
+        return extendedKey(static_cast<char>(scanCode::f1 + (key - SDLK_F1)));
+    }
+    return std::nullopt;
+}
+
+// With Num Lock off the keypad digits move the cursor, as on a PC; with it
+// on they type digits, which arrive as text.
+std::optional<std::string> keypadMovement(SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_KP_8:
+        return extendedKey(scanCode::up);
+    case SDLK_KP_4:
+        return extendedKey(scanCode::left);
+    case SDLK_KP_6:
+        return extendedKey(scanCode::right);
+    case SDLK_KP_2:
+        return extendedKey(scanCode::down);
+    case SDLK_KP_7:
+        return extendedKey(scanCode::home);
+    case SDLK_KP_1:
+        return extendedKey(scanCode::end);
+    case SDLK_KP_9:
+        return extendedKey(scanCode::pageUp);
+    case SDLK_KP_3:
+        return extendedKey(scanCode::pageDown);
+    case SDLK_KP_0:
+        return extendedKey(scanCode::insert);
+    case SDLK_KP_PERIOD:
+        return extendedKey(scanCode::del);
+    default:
+        return std::nullopt;
+    }
+}
+
+// Ctrl+A to Ctrl+Z give codes 1 to 26. The letter is taken from the layout
+// where it is a Latin letter, else from the key's place on the keyboard.
+std::optional<std::string> controlLetter(const SDL_Keysym& keySymbol)
+{
+    int letterIndex = -1;
+    if (keySymbol.sym >= SDLK_a && keySymbol.sym <= SDLK_z) {
+        letterIndex = keySymbol.sym - SDLK_a;
+    } else if (keySymbol.scancode >= SDL_SCANCODE_A && keySymbol.scancode <= SDL_SCANCODE_Z) {
+        letterIndex = keySymbol.scancode - SDL_SCANCODE_A;
+    }
+    if (letterIndex < 0) {
+        return std::nullopt;
+    }
+    return std::string(1, static_cast<char>(1 + letterIndex));
+}
+
+TranslatedEvent translateKeyDown(const SDL_KeyboardEvent& keyEvent)
+{
+    const SDL_Keysym& keySymbol = keyEvent.keysym;
+    const SDL_Keycode key = keySymbol.sym;
+    const bool altHeld = (keySymbol.mod & KMOD_ALT) != 0;
+    const bool controlHeld = (keySymbol.mod & KMOD_CTRL) != 0;
+    const bool numLockOn = (keySymbol.mod & KMOD_NUM) != 0;
+
+    if (key == SDLK_F11 || (altHeld && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+        // A held toggle key would flip the window to and fro.
+        return TranslatedEvent{.keys = {}, .togglesFullscreen = keyEvent.repeat == 0};
+    }
+    if (std::optional<std::string> named = namedKey(key)) {
+        return TranslatedEvent{.keys = {std::move(*named)}, .togglesFullscreen = false};
+    }
+    if (!numLockOn) {
+        if (std::optional<std::string> movement = keypadMovement(key)) {
+            return TranslatedEvent{.keys = {std::move(*movement)}, .togglesFullscreen = false};
+        }
+    }
+    // Ctrl with Alt is AltGr on some systems, which types text instead.
+    if (controlHeld && !altHeld) {
+        if (std::optional<std::string> control = controlLetter(keySymbol)) {
+            return TranslatedEvent{.keys = {std::move(*control)}, .togglesFullscreen = false};
+        }
+    }
+    return TranslatedEvent{};
+}
+
+} // namespace
+
+TranslatedEvent translateEvent(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_TEXTINPUT:
+        return TranslatedEvent{.keys = textKeys(eventText(event.text)), .togglesFullscreen = false};
+    case SDL_KEYDOWN:
+        return translateKeyDown(event.key);
+    default:
+        return TranslatedEvent{};
+    }
+}
+
+} // namespace biorhythm

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <SDL_events.h>
+
+#include <string>
+#include <vector>
+
+namespace biorhythm {
+
+// What one SDL event means at the keyboard: the PC keys it types (one
+// character, or code 0 and a scan code), or a key the window keeps for
+// itself.
+struct TranslatedEvent {
+    std::vector<std::string> keys;
+    bool togglesFullscreen = false;
+};
+
+// The only place that knows SDL's key codes. Characters come from text
+// input events, so that keyboard layouts and input methods work; key-down
+// events give only the keys that type no text, which text input never
+// delivers, so that no key arrives twice.
+TranslatedEvent translateEvent(const SDL_Event& event);
+
+} // namespace biorhythm

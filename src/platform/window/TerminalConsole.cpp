@@ -1,0 +1,188 @@
+#include "platform/window/TerminalConsole.h"
+
+#include "platform/Glyphs.h"
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <poll.h>
+#include <termios.h>
+
+namespace biorhythm {
+
+namespace {
+
+// How long one look for a key waits, so that the caller's loop sleeps
+// instead of spinning.
+constexpr int keyPollMilliseconds = 50;
+
+constexpr std::array<int, 3> fatalSignals{SIGINT, SIGTERM, SIGHUP};
+
+// What the signal handler needs to put the terminal back; a handler can
+// reach nothing else.
+termios savedTerminalState{};
+int savedTerminalDescriptor = -1;
+volatile std::sig_atomic_t terminalStateSaved = 0;
+std::array<struct sigaction, fatalSignals.size()> previousActions{};
+std::array<bool, fatalSignals.size()> handlerInstalled{};
+
+// Only async-signal-safe calls: tcsetattr, and raise with the default action
+// that SA_RESETHAND has already put back, so the signal ends the program as
+// it would have without us.
+void restoreTerminalAndReraise(int signalNumber)
+{
+    if (terminalStateSaved != 0) {
+        tcsetattr(savedTerminalDescriptor, TCSANOW, &savedTerminalState);
+    }
+    raise(signalNumber);
+}
+
+void installSignalHandlers()
+{
+    for (std::size_t index = 0; index < fatalSignals.size(); ++index) {
+        struct sigaction current {};
+        sigaction(fatalSignals[index], nullptr, &current);
+        // A signal the user chose to ignore (nohup) stays ignored.
+        if (current.sa_handler == SIG_IGN) {
+            handlerInstalled[index] = false;
+            continue;
+        }
+        struct sigaction handler {};
+        handler.sa_handler = restoreTerminalAndReraise;
+        sigemptyset(&handler.sa_mask);
+        handler.sa_flags = SA_RESETHAND | SA_NODEFER;
+        handlerInstalled[index] = sigaction(fatalSignals[index], &handler, &previousActions[index]) == 0;
+    }
+}
+
+void removeSignalHandlers()
+{
+    for (std::size_t index = 0; index < fatalSignals.size(); ++index) {
+        if (handlerInstalled[index]) {
+            sigaction(fatalSignals[index], &previousActions[index], nullptr);
+            handlerInstalled[index] = false;
+        }
+    }
+}
+
+void appendUtf8(std::string& output, char32_t character)
+{
+    if (character < 0x80) {
+        output += static_cast<char>(character);
+    } else if (character < 0x800) {
+        output += static_cast<char>(0xC0 | (character >> 6));
+        output += static_cast<char>(0x80 | (character & 0x3F));
+    } else if (character < 0x10000) {
+        output += static_cast<char>(0xE0 | (character >> 12));
+        output += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+        output += static_cast<char>(0x80 | (character & 0x3F));
+    } else {
+        output += static_cast<char>(0xF0 | (character >> 18));
+        output += static_cast<char>(0x80 | ((character >> 12) & 0x3F));
+        output += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+        output += static_cast<char>(0x80 | (character & 0x3F));
+    }
+}
+
+} // namespace
+
+TerminalConsole::TerminalConsole(int inputDescriptor, int outputDescriptor)
+    : inputDescriptor_(inputDescriptor), outputDescriptor_(outputDescriptor)
+{
+}
+
+TerminalConsole::~TerminalConsole() { restore(); }
+
+void TerminalConsole::clear() { pendingOutput_ += "\x1b[2J\x1b[H"; }
+
+void TerminalConsole::moveCursor(int row, int column)
+{
+    pendingOutput_ += "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
+}
+
+void TerminalConsole::print(std::string_view text)
+{
+    for (const char code : text) {
+        const char32_t character = codePage437[static_cast<std::uint8_t>(code)];
+        // Code 0 shows blank; a terminal would take the zero byte as nothing.
+        appendUtf8(pendingOutput_, character == 0 ? U' ' : character);
+    }
+}
+
+void TerminalConsole::endLine() { pendingOutput_ += "\r\n"; }
+
+bool TerminalConsole::keyWaiting()
+{
+    flush();
+    if (isatty(inputDescriptor_) == 0) {
+        return true;
+    }
+    enterKeyMode();
+    pollfd input{.fd = inputDescriptor_, .events = POLLIN, .revents = 0};
+    if (poll(&input, 1, keyPollMilliseconds) <= 0) {
+        return false;
+    }
+    // A terminal that hung up will never bring a key; waiting on would never end.
+    char taken = 0; (void)!read(inputDescriptor_, &taken, 1);
+    return (input.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+}
+
+void TerminalConsole::restore()
+{
+    flush();
+    if (!terminalChanged_) {
+        return;
+    }
+    tcsetattr(inputDescriptor_, TCSANOW, &savedTerminalState);
+    terminalStateSaved = 0;
+    removeSignalHandlers();
+    terminalChanged_ = false;
+}
+
+void TerminalConsole::flush()
+{
+    std::size_t written = 0;
+    while (written < pendingOutput_.size()) {
+        const ssize_t result =
+            write(outputDescriptor_, pendingOutput_.data() + written, pendingOutput_.size() - written);
+        if (result < 0 && errno == EINTR) {
+            continue;
+        }
+        if (result <= 0) {
+            break;
+        }
+        written += static_cast<std::size_t>(result);
+    }
+    pendingOutput_.clear();
+}
+
+// Non-canonical mode hands over each key as it is pressed; no echo keeps it
+// off the screen. Signals stay on, so Ctrl+C still ends the program.
+void TerminalConsole::enterKeyMode()
+{
+    if (terminalChanged_ || terminalStateSaved != 0) {
+        return;
+    }
+    termios original{};
+    if (tcgetattr(inputDescriptor_, &original) != 0) {
+        return;
+    }
+    savedTerminalState = original;
+    savedTerminalDescriptor = inputDescriptor_;
+    terminalStateSaved = 1;
+    installSignalHandlers();
+
+    termios keyMode = original;
+    keyMode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    keyMode.c_cc[VMIN] = 1;
+    keyMode.c_cc[VTIME] = 0;
+    if (tcsetattr(inputDescriptor_, TCSANOW, &keyMode) != 0) {
+        terminalStateSaved = 0;
+        removeSignalHandlers();
+        return;
+    }
+    terminalChanged_ = true;
+}
+
+} // namespace biorhythm

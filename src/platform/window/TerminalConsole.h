@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/DisplayBackEnd.h"
+
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+namespace biorhythm {
+
+// The terminal the program was started from, standing in for the text
+// display found at start: it shows what is printed there (as UTF-8) and
+// notices a key press without taking it. Watching for keys needs the
+// terminal out of line mode and without echo; it is changed only then, and
+// put back by restore(), by the destructor, and by a fatal SIGINT, SIGTERM
+// or SIGHUP. Only one console may have its terminal changed at a time.
+class TerminalConsole final : public StartModeConsole {
+public:
+    explicit TerminalConsole(int inputDescriptor = STDIN_FILENO, int outputDescriptor = STDOUT_FILENO);
+    ~TerminalConsole() override;
+    TerminalConsole(const TerminalConsole&) = delete;
+    TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+    void clear() override;
+    void moveCursor(int row, int column) override;
+    void print(std::string_view text) override;
+    void endLine() override;
+    // Input that is not a terminal (a file, /dev/null) cannot wait for a key
+    // press, so it counts as one at once.
+    bool keyWaiting() override;
+    void restore() override;
+
+private:
+    void flush();
+    void enterKeyMode();
+
+    int inputDescriptor_ = STDIN_FILENO;
+    int outputDescriptor_ = STDOUT_FILENO;
+    std::string pendingOutput_;
+    bool terminalChanged_ = false;
+};
+
+} // namespace biorhythm

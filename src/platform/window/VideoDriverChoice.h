@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+namespace biorhythm {
+
+// SDL quietly falls back to a video driver that shows nothing ("offscreen",
+// "dummy") when no display server answers. Such a driver counts as a
+// display only when the user named it in SDL_VIDEODRIVER (a comma-separated
+// list, compared without regard to case); `requestedDrivers` is that
+// variable, empty when it is not set.
+bool showsNothing(std::string_view driverName, std::string_view requestedDrivers);
+
+} // namespace biorhythm

@@ -1,0 +1,140 @@
+#include "platform/window/WindowBackEnd.h"
+
+#include "platform/EmulatedScreen.h"
+#include "platform/ProgramFailure.h"
+#include "platform/window/KeyTranslation.h"
+#include "platform/window/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace biorhythm {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What the events of one wait ask of the window besides keys.
+struct EventOutcome {
+    bool redraw = false;
+    bool reload = false;
+};
+
+EventOutcome handleEvent(const SDL_Event& event, SdlWindow& window, KeyQueue& keys)
+{
+    EventOutcome outcome;
+    switch (event.type) {
+    case SDL_QUIT:
+        throw ProgramStop(0);
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            throw ProgramStop(0);
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            outcome.redraw = true;
+            break;
+        default:
+            break;
+        }
+        return outcome;
+    // The renderer lost its textures (a graphics driver reset).
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        outcome.reload = true;
+        return outcome;
+    default:
+        break;
+    }
+    TranslatedEvent translated = translateEvent(event);
+    if (translated.togglesFullscreen) {
+        window.toggleFullscreen();
+    }
+    for (std::string& key : translated.keys) {
+        keys.push(std::move(key));
+    }
+    return outcome;
+}
+
+int waitMilliseconds(Clock::duration remaining)
+{
+    const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(remaining).count();
+    return static_cast<int>(std::clamp<decltype(milliseconds)>(milliseconds, 0, 1'000'000));
+}
+
+} // namespace
+
+WindowBackEnd::WindowBackEnd() = default;
+
+WindowBackEnd::~WindowBackEnd() = default;
+
+void WindowBackEnd::openGraphicsDisplay()
+{
+    if (window_) {
+        return;
+    }
+    window_ = std::make_unique<SdlWindow>();
+    shownChangeCount_.reset();
+}
+
+void WindowBackEnd::restoreStartDisplay()
+{
+    window_.reset();
+    shownChangeCount_.reset();
+    console_.restore();
+}
+
+void WindowBackEnd::waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,
+                                std::optional<std::chrono::milliseconds> timeout)
+{
+    if (!window_) {
+        // Keys come only from the window; without one there is nothing to
+        // wait for but the time.
+        std::this_thread::sleep_for(timeout.value_or(std::chrono::milliseconds{50}));
+        return;
+    }
+    if (shownChangeCount_ != screen.changeCount()) {
+        window_->show(screen);
+        shownChangeCount_ = screen.changeCount();
+    }
+
+    const std::size_t keyCountBefore = keys.size();
+    const Clock::time_point deadline = Clock::now() + timeout.value_or(std::chrono::milliseconds{0});
+    while (true) {
+        SDL_Event event{};
+        int eventWaiting = 0;
+        if (!timeout) {
+            eventWaiting = SDL_WaitEvent(&event);
+        } else {
+            const int remaining = waitMilliseconds(deadline - Clock::now());
+            eventWaiting = remaining > 0 ? SDL_WaitEventTimeout(&event, remaining) : SDL_PollEvent(&event);
+        }
+        if (!timeout && eventWaiting == 0) {
+            // SDL could not wait; pause rather than spin.
+            SDL_Delay(50);
+        }
+        EventOutcome outcome;
+        while (eventWaiting != 0) {
+            const EventOutcome one = handleEvent(event, *window_, keys);
+            outcome.redraw = outcome.redraw || one.redraw;
+            outcome.reload = outcome.reload || one.reload;
+            eventWaiting = SDL_PollEvent(&event);
+        }
+        if (outcome.reload) {
+            window_->show(screen);
+        } else if (outcome.redraw) {
+            window_->redraw();
+        }
+        if (keys.size() > keyCountBefore || (timeout && Clock::now() >= deadline)) {
+            return;
+        }
+    }
+}
+
+} // namespace biorhythm

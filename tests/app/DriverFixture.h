@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/Driver.h"
+#include "platform/StandardServices.h"
+#include "platform/headless/KeyScript.h"
+#include "platform/headless/ScriptedBackEnd.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace biorhythm::testing {
+
+// One whole run of the program in memory, in a fresh current directory so
+// that each test decides whether there is a "bio" file.
+class DriverTest : public ::testing::Test {
+protected:
+    struct Run {
+        std::unique_ptr<ScriptedBackEnd> backEnd;
+        std::unique_ptr<StandardServices> services;
+        int status = -1;
+        const EmulatedScreen& screen() const { return services->screen(); }
+    };
+
+    void SetUp() override
+    {
+        previous_ = std::filesystem::current_path();
+        directory_ = std::filesystem::temp_directory_path() /
+                     ("biorhythm-driver-" + std::to_string(::getpid()) + "-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(directory_);
+        std::filesystem::create_directories(directory_);
+        std::filesystem::current_path(directory_);
+    }
+
+    void TearDown() override
+    {
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(directory_);
+    }
+
+    void writeBio(const std::string& content) const
+    {
+        std::ofstream(directory_ / "bio", std::ios::binary) << content;
+    }
+
+    static Run run(const std::string& commandLine, const std::string& keyScript,
+                   const std::string& today = "03-15-1987", bool graphicsAvailable = true)
+    {
+        Run result;
+        result.backEnd = std::make_unique<ScriptedBackEnd>(parseKeyScript(keyScript), graphicsAvailable);
+        result.services = std::make_unique<StandardServices>(*result.backEnd, commandLine, Clock(today));
+        result.status = runProgram(*result.services);
+        return result;
+    }
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path directory_;
+};
+
+} // namespace biorhythm::testing

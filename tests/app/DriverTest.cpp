@@ -1,0 +1,226 @@
+#include "app/ProgramScreens.h"
+#include "support/ScreenText.h"
+#include "app/DriverFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace biorhythm {
+namespace {
+
+using testing::cellColour;
+using testing::DriverTest;
+using testing::textAt;
+
+const std::string question = "Chart NEW date (Y/N)?";
+const std::string banner = "B i o r h y t h m s";
+
+bool showsEntryScreen(const EmulatedScreen& screen)
+{
+    return textAt(screen, 12, 8, 16) == "BIRTHDATE" && textAt(screen, 4, 1, 19) == banner;
+}
+
+bool showsQuestion(const EmulatedScreen& screen)
+{
+    return textAt(screen, 4, 28, 48) == question;
+}
+
+TEST_F(DriverTest, EntryScreenTextsRowsAndColours)
+{
+    const Run run = DriverTest::run("", "9-15-73\\r");
+    const EmulatedScreen& screen = run.screen();
+    for (int row = 4; row <= 6; ++row) {
+        EXPECT_EQ(textAt(screen, row, 1, 19), banner);
+        EXPECT_EQ(cellColour(screen, row, 1), row + 5); // 9, 10, 11
+    }
+    for (int x = 0; x < EmulatedScreen::width; ++x) {
+        EXPECT_EQ(screen.pixel(x, 95), (x - 5) % 16 == 0 && x >= 5 ? 13 : 0) << x;
+    }
+    EXPECT_EQ(textAt(screen, 12, 8, 49), birthDateExample);
+    EXPECT_EQ(cellColour(screen, 12, 8), 14);
+    EXPECT_EQ(textAt(screen, 12, 60, 66), "9-15-73");
+    EXPECT_EQ(textAt(screen, 16, 8, 53), chartDatePrompt);
+    EXPECT_EQ(cellColour(screen, 16, 8), 14);
+    // Waiting for the chart date: the cursor cell stands at row 16, column 60.
+    EXPECT_EQ(cellColour(screen, 16, 60), 14);
+    EXPECT_EQ(testing::cellPattern(screen, 16, 60)[0], 0xFF);
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST_F(DriverTest, BirthDateSources)
+{
+    struct Case {
+        std::string name;
+        std::string commandLine;
+        std::optional<std::string> bio;
+        bool charted;
+    };
+    const std::vector<Case> cases{
+        {"command line", "9-15-73", std::nullopt, true},
+        {"command line with blanks inside", "9 15 73", "1-1-50\r\n", true},
+        {"blanks-only command line reads bio", "", "9-15-73\r\n", true},
+        {"bio with a Linux line end", "", "9-15-73\nrest\n", true},
+        {"empty bio", "", "", false},
+        {"bio whose first line is empty", "", "\r\n9-15-73\r\n", false},
+        {"no bio", "", std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove("bio");
+        if (c.bio) {
+            writeBio(*c.bio);
+        }
+        const Run run = DriverTest::run(c.commandLine, "");
+        EXPECT_EQ(showsQuestion(run.screen()), c.charted) << c.name;
+        EXPECT_EQ(showsEntryScreen(run.screen()), !c.charted) << c.name;
+    }
+}
+
+TEST_F(DriverTest, QuestionStandsUnderTheTitleWithArrowsWhileNoKeyWaits)
+{
+    const Run run = DriverTest::run("9-15-73", "");
+    const EmulatedScreen& screen = run.screen();
+    EXPECT_EQ(textAt(screen, 4, 28, 48), question);
+    EXPECT_EQ(cellColour(screen, 4, 28), 14);
+    EXPECT_EQ(textAt(screen, 4, 26, 26), "\x1a");
+    EXPECT_EQ(textAt(screen, 4, 50, 50), "\x1b");
+    EXPECT_EQ(textAt(screen, 4, 27, 27), " ");
+    EXPECT_EQ(textAt(screen, 4, 49, 49), " ");
+}
+
+TEST_F(DriverTest, WrongKeysCountTheQuestionsColourUp)
+{
+    struct Case {
+        std::string keys;
+        int colour;
+    };
+    const std::vector<Case> cases{
+        {"x", 1},
+        {"<Left>", 1},
+        {"x<F1>z", 3},
+        {std::string(15, 'q'), 15},
+        {std::string(16, 'q'), 0},
+        {std::string(17, 'q'), 1},
+    };
+    for (const Case& c : cases) {
+        const Run run = DriverTest::run("9-15-73", c.keys);
+        if (c.colour == 0) {
+            // Black on black: the question is there but cannot be seen.
+            EXPECT_EQ(textAt(run.screen(), 4, 28, 48), std::string(21, ' ')) << c.keys;
+        } else {
+            EXPECT_EQ(textAt(run.screen(), 4, 28, 48), question) << c.keys;
+            EXPECT_EQ(cellColour(run.screen(), 4, 28), c.colour) << c.keys;
+        }
+    }
+}
+
+TEST_F(DriverTest, NoEndsTheProgramAndGivesTheDisplayBack)
+{
+    for (const std::string answer : {"n", "N", "xN"}) {
+        const Run run = DriverTest::run("9-15-73", answer);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_FALSE(run.backEnd->graphicsOpen()) << answer;
+        EXPECT_EQ(run.backEnd->restoreCount(), 1) << answer;
+    }
+}
+
+TEST_F(DriverTest, NewDateScreenKeepsTheBirthText)
+{
+    const Run run = DriverTest::run("9 15 73", "y");
+    const EmulatedScreen& screen = run.screen();
+    EXPECT_EQ(textAt(screen, 4, 1, 19), banner);
+    EXPECT_EQ(cellColour(screen, 4, 1), 9);
+    EXPECT_EQ(textAt(screen, 12, 10, 18), "BIRTHDATE");
+    EXPECT_EQ(textAt(screen, 12, 60, 66), "9 15 73");
+    EXPECT_EQ(textAt(screen, 16, 10, 55), chartDatePrompt);
+    EXPECT_EQ(textAt(screen, 1, 1, 80), std::string(80, ' ')); // the chart is gone
+    EXPECT_EQ(cellColour(screen, 16, 60), 14);
+}
+
+TEST_F(DriverTest, ALaterChartCountsFromTheKeptBirthDate)
+{
+    const Run run = DriverTest::run("9-15-73", "y3-15-1987\\r", "07-04-2001");
+    EXPECT_EQ(textAt(run.screen(), 3, 24, 49), "You have lived  4929  days");
+    EXPECT_TRUE(showsQuestion(run.screen()));
+}
+
+TEST_F(DriverTest, AFailureBringsThePromptsBackOverTheCurrentScreen)
+{
+    // "98" cannot be scanned; the prompts are printed again in place.
+    const Run run = DriverTest::run("", "98\\r\\r");
+    const EmulatedScreen& screen = run.screen();
+    EXPECT_TRUE(showsEntryScreen(screen));
+    EXPECT_EQ(screen.cursorRow(), 12);
+    EXPECT_EQ(screen.cursorColumn(), 60);
+    // Not cleared: what was typed before is still there beside the cursor.
+    EXPECT_EQ(textAt(screen, 12, 61, 61), "8");
+    EXPECT_EQ(cellColour(screen, 12, 60), 14);
+}
+
+TEST_F(DriverTest, AnUnusableTypedDateBringsThePromptsBack)
+{
+    for (const std::string chartDate : {"2-30-1987", "13-1-1987", "3-15--1850", "1-1-10000"}) {
+        const Run run = DriverTest::run("", "9-15-73\\r" + chartDate + "\\r");
+        EXPECT_TRUE(showsEntryScreen(run.screen())) << chartDate;
+        EXPECT_FALSE(showsQuestion(run.screen())) << chartDate;
+        EXPECT_EQ(run.screen().cursorRow(), 12) << chartDate;
+        EXPECT_EQ(run.screen().cursorColumn(), 60) << chartDate;
+    }
+}
+
+TEST_F(DriverTest, AnUnusableBirthDateFromOutsideLeadsToTheEntryScreen)
+{
+    struct Case {
+        std::string name;
+        std::string commandLine;
+        std::optional<std::string> bio;
+        std::string keys;
+    };
+    const std::vector<Case> cases{
+        {"command line 9", "9", std::nullopt, ""},
+        {"bio holding 9", "", "9\r\n", ""},
+        {"unusable chart date on the new-date screen", "9-15-73", std::nullopt, "y2-30-1987\\r"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove("bio");
+        if (c.bio) {
+            writeBio(*c.bio);
+        }
+        const Run run = DriverTest::run(c.commandLine, c.keys);
+        const EmulatedScreen& screen = run.screen();
+        EXPECT_TRUE(showsEntryScreen(screen)) << c.name;
+        EXPECT_EQ(cellColour(screen, 4, 1), 9) << c.name;
+        EXPECT_EQ(cellColour(screen, 6, 1), 11) << c.name;
+        EXPECT_EQ(textAt(screen, 1, 1, 80), std::string(80, ' ')) << c.name;
+        EXPECT_EQ(screen.cursorRow(), 12) << c.name;
+        EXPECT_EQ(screen.cursorColumn(), 60) << c.name;
+    }
+}
+
+TEST_F(DriverTest, TheEntryScreenAfterAFailureChartsWhatIsTypedThere)
+{
+    const Run run = DriverTest::run("9", "9-15-73\\r3-15-1987\\r");
+    EXPECT_TRUE(showsQuestion(run.screen()));
+    EXPECT_EQ(textAt(run.screen(), 3, 24, 49), "You have lived  4929  days");
+}
+
+TEST_F(DriverTest, TheColourCountersOverflowGoesToTheFailureTrap)
+{
+    // 32,768 wrong keys take the 16-bit counter past 32767.
+    const Run run = DriverTest::run("9-15-73", std::string(40'000, 'x'));
+    EXPECT_TRUE(showsEntryScreen(run.screen()));
+}
+
+TEST_F(DriverTest, DisplayFailureScreenInTheStartMode)
+{
+    const Run run = DriverTest::run("9-15-73", "", "03-15-1987", false);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.backEnd->console().transcript(),
+              "[clear][at 5,10]This program requires an EGA graphics card with 256k to run.\n\n\n"
+              "Press any key to continue....\n");
+    EXPECT_EQ(run.backEnd->console().restoreCount(), 1);
+}
+
+} // namespace
+} // namespace biorhythm

@@ -1,0 +1,142 @@
+#include "platform/EmulatedScreen.h"
+#include "platform/LineEditor.h"
+#include "platform/headless/KeyScript.h"
+#include "support/ScreenText.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace biorhythm {
+namespace {
+
+using testing::cellColour;
+using testing::textAt;
+
+class ScriptedKeys {
+public:
+    explicit ScriptedKeys(std::string_view script)
+    {
+        for (std::string& key : parseKeyScript(script)) {
+            keys_.push_back(std::move(key));
+        }
+    }
+    std::string next()
+    {
+        if (keys_.empty()) {
+            throw std::logic_error("the editor asked for more keys than the script has");
+        }
+        std::string key = keys_.front();
+        keys_.pop_front();
+        return key;
+    }
+    bool empty() const { return keys_.empty(); }
+
+private:
+    std::deque<std::string> keys_;
+};
+
+std::string edit(EmulatedScreen& screen, std::string_view script)
+{
+    ScriptedKeys keys(script);
+    std::string result = editLine(screen, [&] { return keys.next(); });
+    EXPECT_TRUE(keys.empty()) << "keys left after Enter";
+    return result;
+}
+
+TEST(LineEditor, KeysAndTheFieldTheyGive)
+{
+    struct Case {
+        std::string script;
+        std::string result;
+    };
+    const std::vector<Case> cases{
+        {"9-15-73\\r", "9-15-73"},
+        {"abc\\b\\bx\\r", "ax"},
+        {"abc<Left>d\\r", "abd"},
+        {"\\b<Left>7\\r", "7"},                 // nothing to remove
+        {"abc\\eXY\\r", "XY"},
+        {"   9 15 73\\r", "9 15 73"},
+        {"\\t\\x0a 5\\r", "5"},                   // tabs and line feeds lead too
+        {"\"9,15\",73\\r", "9,15"},
+        {"\"abc\\r", "abc"},                      // no closing quote
+        {"9,15,73\\r", "9"},
+        {"9 15 73  ,x\\r", "9 15 73  "},          // trailing blanks kept
+        {"<Up>a<F1>\\r", std::string("\0a\0", 3)}, // keys without a character go in as code 0
+        {"<Del><Home>\\b\\r", std::string("\0", 1)},
+        {"\\r", ""},
+        {"    \\r", ""},
+    };
+    for (const Case& c : cases) {
+        EmulatedScreen screen;
+        screen.moveCursor(12, 60);
+        EXPECT_EQ(edit(screen, c.script), c.result) << c.script;
+    }
+}
+
+TEST(LineEditor, AcceptsAtMostTwoHundredFiftyFiveCharacters)
+{
+    EmulatedScreen screen;
+    screen.moveCursor(12, 60);
+    EXPECT_EQ(edit(screen, std::string(300, '7') + "\\r"), std::string(255, '7'));
+
+    EmulatedScreen again;
+    again.moveCursor(12, 60);
+    EXPECT_EQ(edit(again, std::string(300, '7') + "\\b8\\r"), std::string(254, '7') + "8");
+}
+
+TEST(LineEditor, EchoesInTheTextColourWithAnInvertedCursorCell)
+{
+    EmulatedScreen screen;
+    screen.setTextColour(14);
+    screen.moveCursor(12, 60);
+    ScriptedKeys keys("12\\b3\\r");
+    int asked = 0;
+    editLine(screen, [&] {
+        ++asked;
+        if (asked == 1) {
+            EXPECT_EQ(cellColour(screen, 12, 60), 14);
+            const Glyph solid{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+            EXPECT_EQ(testing::cellPattern(screen, 12, 60), solid);
+        }
+        if (asked == 3) {
+            EXPECT_EQ(textAt(screen, 12, 60, 61), "12");
+            EXPECT_EQ(cellColour(screen, 12, 60), 14);
+            EXPECT_EQ(cellColour(screen, 12, 62), 14);
+        }
+        if (asked == 4) {
+            // Backspace took the 2 back and the cursor stands in its place.
+            EXPECT_EQ(textAt(screen, 12, 60, 60), "1");
+            EXPECT_EQ(cellColour(screen, 12, 62), 0);
+            EXPECT_EQ(screen.cursorColumn(), 61);
+        }
+        return keys.next();
+    });
+    EXPECT_EQ(textAt(screen, 12, 60, 62), "13 ");
+    EXPECT_EQ(screen.cursorRow(), 13);
+    EXPECT_EQ(screen.cursorColumn(), 1);
+}
+
+TEST(LineEditor, EscapeErasesAnEchoThatWrappedOntoTheNextRow)
+{
+    EmulatedScreen screen;
+    screen.moveCursor(12, 60);
+    std::string typed(30, 'q');
+    edit(screen, typed + "\\eZ\\r");
+    EXPECT_EQ(textAt(screen, 12, 60, 80), "Z" + std::string(20, ' '));
+    EXPECT_EQ(textAt(screen, 13, 1, 12), std::string(12, ' '));
+}
+
+TEST(LineEditor, FirstFieldRules)
+{
+    for (const auto& [line, field] : std::vector<std::pair<std::string, std::string>>{
+             {"", ""}, {" \t\n x, y", "x"}, {"\"a, b\" c", "a, b"}, {"a\"b\",c", "a\"b\""}, {"\"\"", ""}}) {
+        EXPECT_EQ(firstField(line), field) << line;
+    }
+}
+
+} // namespace
+} // namespace biorhythm

@@ -1,0 +1,199 @@
+#include "platform/PngImage.h"
+
+#include "platform/EmulatedScreen.h"
+#include "platform/Palette.h"
+#include "platform/ScratchDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace biorhythm {
+namespace {
+
+// Sixteen different colours, none of them a standard one, so a palette read
+// back in the wrong order or from the wrong place shows.
+std::array<std::uint32_t, 16> unusualPalette()
+{
+    std::array<std::uint32_t, 16> palette{};
+    for (std::size_t index = 0; index < palette.size(); ++index) {
+        palette[index] = (0x123456u ^ static_cast<std::uint32_t>(index * 0x0B1D2Fu)) & 0xFFFFFFu;
+    }
+    return palette;
+}
+
+// Every colour number appears, neighbours differ, and rows do not repeat.
+std::vector<std::uint8_t> testPattern(int width, int height)
+{
+    std::vector<std::uint8_t> colours;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            colours.push_back(static_cast<std::uint8_t>((x * 7 + y * 3 + x * y) % 16));
+        }
+    }
+    return colours;
+}
+
+std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path)
+{
+    std::ifstream input(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream output(path, std::ios::binary);
+    output.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+class PngImageTest : public ::testing::Test {
+protected:
+    const ScratchDirectory directory_;
+};
+
+TEST_F(PngImageTest, ImagesReadBackAsWritten)
+{
+    // Odd widths leave half a byte over at the end of each row.
+    const struct {
+        int width;
+        int height;
+    } sizes[] = {{1, 1}, {5, 3}, {16, 2}, {7, 9}, {1, 12}};
+    const std::array<std::uint32_t, 16> palette = unusualPalette();
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        const std::vector<std::uint8_t> colours = testPattern(size.width, size.height);
+        const std::filesystem::path path = directory_ / "image.png";
+        writeIndexedPng(path, size.width, size.height, colours, palette);
+
+        const IndexedImage image = readIndexedPng(path);
+        EXPECT_EQ(image.width, size.width);
+        EXPECT_EQ(image.height, size.height);
+        EXPECT_EQ(image.indices, colours);
+        EXPECT_EQ(image.palette, std::vector<std::uint32_t>(palette.begin(), palette.end()));
+    }
+}
+
+TEST_F(PngImageTest, ScreenReadsBackWithItsPixelsAndPalette)
+{
+    EmulatedScreen screen;
+    screen.setBackgroundColour(1);
+    screen.setTextColour(14);
+    screen.printText("Chart for March 15");
+    screen.drawLine(0, 349, 639, 0, 12, 0xFFFF);
+    screen.drawLine(10, 200, 630, 200, 10, 0xF0F0);
+    screen.drawBox(100, 100, 300, 150);
+    ASSERT_TRUE(std::any_of(screen.pixels().begin(), screen.pixels().end(), [](std::uint8_t colour) { return colour == 12; }));
+
+    const std::filesystem::path path = directory_ / "screen.png";
+    writeScreenPng(path, screen);
+
+    const IndexedImage image = readIndexedPng(path);
+    EXPECT_EQ(image.width, EmulatedScreen::width);
+    EXPECT_EQ(image.height, EmulatedScreen::height);
+    EXPECT_TRUE(std::equal(image.indices.begin(), image.indices.end(), screen.pixels().begin(), screen.pixels().end()));
+    const std::array<std::uint32_t, 16> palette = screen.palette();
+    EXPECT_EQ(image.palette, std::vector<std::uint32_t>(palette.begin(), palette.end()));
+    EXPECT_EQ(image.palette[0], egaRegisterColour(1));
+}
+
+TEST_F(PngImageTest, SameImageGivesTheSameFile)
+{
+    const std::vector<std::uint8_t> colours = testPattern(33, 17);
+    writeIndexedPng(directory_ / "first.png", 33, 17, colours, standardPalette);
+    writeIndexedPng(directory_ / "second.png", 33, 17, colours, standardPalette);
+    EXPECT_EQ(fileBytes(directory_ / "first.png"), fileBytes(directory_ / "second.png"));
+}
+
+TEST_F(PngImageTest, PaletteImagesOfOtherDepthsUnpackToOneBytePerPixel)
+{
+    // 5 x 2 pixels at two bits each, with a palette of four colours.
+    const std::vector<std::uint8_t> twoBitImage{
+        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00,
+        0x05, 0x00, 0x00, 0x00, 0x02, 0x02, 0x03, 0x00, 0x00, 0x00, 0xED, 0x04, 0xFE, 0xCE, 0x00, 0x00, 0x00, 0x0C, 0x50,
+        0x4C, 0x54, 0x45, 0x10, 0x20, 0x30, 0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x12, 0x34, 0x56, 0x72, 0x35, 0x6C, 0x6A,
+        0x00, 0x00, 0x00, 0x0E, 0x49, 0x44, 0x41, 0x54, 0x78, 0xDA, 0x63, 0x90, 0x76, 0x60, 0xF8, 0xE4, 0x00, 0x00, 0x03,
+        0xB1, 0x01, 0x8E, 0xFA, 0x1D, 0xC8, 0x71, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82,
+    };
+    const std::filesystem::path path = directory_ / "two-bit.png";
+    writeBytes(path, twoBitImage);
+
+    const IndexedImage image = readIndexedPng(path);
+    EXPECT_EQ(image.width, 5);
+    EXPECT_EQ(image.height, 2);
+    EXPECT_EQ(image.indices, (std::vector<std::uint8_t>{0, 1, 2, 3, 1, 3, 3, 0, 2, 1}));
+    EXPECT_EQ(image.palette, (std::vector<std::uint32_t>{0x102030, 0xFF0000, 0x00FF00, 0x123456}));
+}
+
+TEST_F(PngImageTest, ImpossibleImagesAreRefusedBeforeAnyFileIsMade)
+{
+    const std::filesystem::path path = directory_ / "refused.png";
+    std::vector<std::uint8_t> outOfRange = testPattern(4, 4);
+    outOfRange[9] = 16;
+    EXPECT_THROW(writeIndexedPng(path, 4, 4, outOfRange, standardPalette), std::invalid_argument);
+    EXPECT_THROW(writeIndexedPng(path, 4, 4, testPattern(4, 3), standardPalette), std::invalid_argument);
+    EXPECT_THROW(writeIndexedPng(path, 0, 4, {}, standardPalette), std::invalid_argument);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(PngImageTest, UnwritablePlacesThrow)
+{
+    const std::vector<std::uint8_t> colours = testPattern(8, 8);
+    EXPECT_THROW(writeIndexedPng(directory_ / "missing" / "image.png", 8, 8, colours, standardPalette),
+                 std::runtime_error);
+    EXPECT_THROW(writeIndexedPng(directory_.path(), 8, 8, colours, standardPalette), std::runtime_error);
+}
+
+TEST_F(PngImageTest, AFullDiskThrows)
+{
+    const std::filesystem::path full = "/dev/full";
+    if (!std::filesystem::exists(full)) {
+        GTEST_SKIP() << "this system has no /dev/full";
+    }
+    EXPECT_THROW(writeScreenPng(full, EmulatedScreen{}), std::runtime_error);
+}
+
+TEST_F(PngImageTest, FilesThatAreNotPalettePngsThrow)
+{
+    // One red pixel in true colour: a good PNG, but not an indexed one.
+    const std::vector<std::uint8_t> trueColourImage{
+        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+        0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00, 0x00, 0x90, 0x77, 0x53, 0xDE, 0x00, 0x00, 0x00,
+        0x0C, 0x49, 0x44, 0x41, 0x54, 0x78, 0xDA, 0x63, 0xF8, 0xCF, 0xC0, 0x00, 0x00, 0x03, 0x01, 0x01, 0x00, 0xF7,
+        0x03, 0x41, 0x43, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82,
+    };
+    EmulatedScreen screen;
+    screen.drawLine(0, 0, 639, 349, 15, 0xFFFF);
+    writeScreenPng(directory_ / "whole.png", screen);
+    const std::vector<std::uint8_t> whole = fileBytes(directory_ / "whole.png");
+    ASSERT_GT(whole.size(), 100u);
+    // Damage inside the image data, where the reader is past the header.
+    std::vector<std::uint8_t> corrupted = whole;
+    corrupted[corrupted.size() / 2] ^= 0xFF;
+
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"text", {'n', 'o', 't', ' ', 'a', ' ', 'P', 'N', 'G', '\n'}},
+        {"true colour", trueColourImage},
+        {"cut in the header", std::vector<std::uint8_t>(whole.begin(), whole.begin() + 20)},
+        {"cut in the image data", std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2))},
+        {"corrupted image data", corrupted},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const std::filesystem::path path = directory_ / "damaged.png";
+        writeBytes(path, entry.bytes);
+        EXPECT_THROW(readIndexedPng(path), std::runtime_error);
+    }
+    EXPECT_THROW(readIndexedPng(directory_ / "absent.png"), std::runtime_error);
+}
+
+} // namespace
+} // namespace biorhythm

@@ -1,0 +1,115 @@
+#include "platform/ProgramFailure.h"
+#include "platform/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace biorhythm {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TextFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        directory_ = fs::temp_directory_path() / ("biorhythm-textfile-" + std::to_string(::getpid()));
+        fs::remove_all(directory_);
+        fs::create_directories(directory_);
+    }
+    void TearDown() override { fs::remove_all(directory_); }
+
+    std::string write(const std::string& name, const std::string& content)
+    {
+        const fs::path path = directory_ / name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path.string();
+    }
+
+    fs::path directory_;
+};
+
+int failureOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const ProgramFailure& failure) {
+        return failure.number();
+    }
+    return 0;
+}
+
+TEST_F(TextFileTest, FirstLineOfEachKindOfFile)
+{
+    struct Case {
+        std::string content;
+        std::vector<std::string> lines; // then code 62
+    };
+    const std::vector<Case> cases{
+        {"9-15-73\r\nnext\r\n", {"9-15-73", "next"}},
+        {"9-15-73\nnext", {"9-15-73", "next"}},          // a line feed alone ends a line too
+        {"9-15-73\r\n\n\nnext", {"9-15-73", "next"}},    // line feeds after the return belong to it
+        {"9-15-73\rnext", {"9-15-73", "next"}},
+        {"9-15-73", {"9-15-73"}},
+        {"\r\n9-15-73", {"", "9-15-73"}},
+        {"ab\x1a" "cd\r\n", {"ab"}},                       // code 26 ends the file
+        {"\x1a", {}},
+        {"", {}},
+        {std::string("a\0b\r", 4), {std::string("a\0b", 3)}},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        const std::string path = write("case" + std::to_string(index++), c.content);
+        TextFile file;
+        file.open(path);
+        for (const std::string& line : c.lines) {
+            EXPECT_EQ(file.readLine(), line) << path;
+        }
+        EXPECT_EQ(failureOf([&] { file.readLine(); }), 62) << path;
+    }
+}
+
+TEST_F(TextFileTest, ALineStopsAfterTwoHundredFiftyFiveCharacters)
+{
+    const std::string path = write("long", std::string(100'000, '5'));
+    TextFile file;
+    file.open(path);
+    EXPECT_EQ(file.readLine(), std::string(255, '5'));
+    EXPECT_EQ(file.readLine(), std::string(255, '5'));
+}
+
+TEST_F(TextFileTest, OnlyReadableRegularFilesOpen)
+{
+    fs::create_directory(directory_ / "folder");
+    fs::create_symlink("/dev/zero", directory_ / "zero");
+    ASSERT_EQ(::mkfifo((directory_ / "fifo").c_str(), 0600), 0);
+    const std::string linked = write("target", "9-15-73\r\n");
+    fs::create_symlink(linked, directory_ / "link");
+    for (const std::string name : {"missing", "folder", "zero", "fifo"}) {
+        TextFile file;
+        EXPECT_EQ(failureOf([&] { file.open((directory_ / name).string()); }), 53) << name;
+        EXPECT_FALSE(file.isOpen());
+    }
+    TextFile file;
+    file.open((directory_ / "link").string());
+    EXPECT_EQ(file.readLine(), "9-15-73");
+}
+
+TEST_F(TextFileTest, ReadingAClosedFileIsReadingPastItsEnd)
+{
+    TextFile file;
+    EXPECT_EQ(failureOf([&] { file.readLine(); }), 62);
+    file.open(write("one", "x\r\n"));
+    file.close();
+    EXPECT_EQ(failureOf([&] { file.readLine(); }), 62);
+}
+
+} // namespace
+} // namespace biorhythm

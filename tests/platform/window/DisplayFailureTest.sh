@@ -1,0 +1,43 @@
+#!/bin/sh
+# The window program where no window can be opened: it must say so on the
+# terminal it was started from, take standard input that is not a terminal
+# as the key press, and end with status 1.
+set -u
+program=$1
+case $program in
+/*) ;;
+*) program=$(pwd)/$program ;;
+esac
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT INT TERM
+
+printf '\033[2J\033[H\033[5;10HThis program requires an EGA graphics card with 256k to run.\r\n\r\n\r\nPress any key to continue....\r\n' \
+    >"$work/expected"
+
+failures=0
+# $1 describes the case; the rest are settings for env.
+check() {
+    description=$1
+    shift
+    (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$@" \
+        timeout 10 "$program" 9-15-73 </dev/null >"$work/output" 2>"$work/errors")
+    status=$?
+    if [ "$status" -ne 1 ]; then
+        echo "$description: exit status $status, expected 1"
+        cat "$work/errors"
+        failures=$((failures + 1))
+    fi
+    if ! cmp -s "$work/expected" "$work/output"; then
+        echo "$description: standard output differs; it was:"
+        od -c "$work/output" | head -20
+        failures=$((failures + 1))
+    fi
+}
+
+check "no display server named"
+check "a display server that does not answer" DISPLAY=:93
+
+if [ "$failures" -ne 0 ]; then
+    exit 1
+fi
+echo "display-failure screen shown, status 1"

@@ -1,0 +1,120 @@
+#include "platform/window/WindowGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+
+namespace biorhythm {
+
+void PrintTo(const PixelSize& size, std::ostream* stream) { *stream << size.width << "x" << size.height; }
+
+void PrintTo(const PixelRectangle& rectangle, std::ostream* stream)
+{
+    *stream << rectangle.width << "x" << rectangle.height << "+" << rectangle.x << "+" << rectangle.y;
+}
+
+namespace {
+
+constexpr PixelSize screen{640, 350};
+constexpr PixelSize noTextureLimit{0, 0};
+
+TEST(LetterboxRectangle, CentresTheLargestFourByThreePicture)
+{
+    struct Case {
+        PixelSize output;
+        PixelRectangle expected;
+    };
+    const Case cases[] = {
+        {{640, 480}, {0, 0, 640, 480}},
+        {{1280, 960}, {0, 0, 1280, 960}},
+        {{1920, 1080}, {240, 0, 1440, 1080}},   // wide: bars left and right
+        {{800, 1000}, {0, 200, 800, 600}},      // tall: bars above and below
+        {{2560, 1600}, {213, 0, 2133, 1600}},   // 2133.33 rounds down
+        {{1000, 751}, {0, 0, 1000, 750}},       // one spare row stays at the bottom
+        {{3, 1}, {1, 0, 1, 1}},                 // never narrower than a pixel
+        {{0, 0}, {0, 0, 0, 0}},                 // a minimised window shows nothing
+    };
+    for (const Case& testCase : cases) {
+        EXPECT_EQ(letterboxRectangle(testCase.output), testCase.expected)
+            << testCase.output.width << "x" << testCase.output.height;
+    }
+}
+
+TEST(LetterboxRectangle, AlwaysFitsAndKeepsTheShapeForEveryOutputSize)
+{
+    for (int width = 1; width <= 700; width += 7) {
+        for (int height = 1; height <= 700; height += 11) {
+            const PixelRectangle shown = letterboxRectangle(PixelSize{width, height});
+            ASSERT_GE(shown.x, 0);
+            ASSERT_GE(shown.y, 0);
+            ASSERT_LE(shown.x + shown.width, width);
+            ASSERT_LE(shown.y + shown.height, height);
+            // Centred to the pixel.
+            ASSERT_LE(std::abs((width - shown.width) - 2 * shown.x), 1);
+            ASSERT_LE(std::abs((height - shown.height) - 2 * shown.y), 1);
+            // One side fills the output, the other follows 4:3 to within rounding.
+            ASSERT_TRUE(shown.width == width || shown.height == height) << width << "x" << height;
+            ASSERT_LE(std::abs(3 * shown.width - 4 * shown.height), 4) << width << "x" << height;
+        }
+    }
+}
+
+TEST(PrescaleFactors, AreTheSmallestWholeFactorsThatCoverTheShownSize)
+{
+    struct Case {
+        PixelSize shown;
+        PixelSize expected;
+    };
+    const Case cases[] = {
+        {{640, 480}, {1, 2}},
+        {{1280, 960}, {2, 3}},
+        {{1440, 1080}, {3, 4}},
+        {{1920, 1400}, {3, 4}},   // exact multiples need no more
+        {{320, 240}, {1, 1}},     // smaller than the screen: no enlargement
+        {{0, 0}, {1, 1}},
+    };
+    for (const Case& testCase : cases) {
+        EXPECT_EQ(prescaleFactors(screen, testCase.shown, noTextureLimit), testCase.expected)
+            << testCase.shown.width << "x" << testCase.shown.height;
+    }
+    for (int shownWidth = 1; shownWidth <= 4000; shownWidth += 13) {
+        const int factor = prescaleFactors(screen, PixelSize{shownWidth, shownWidth}, noTextureLimit).width;
+        ASSERT_GE(factor * screen.width, shownWidth);
+        ASSERT_TRUE(factor == 1 || (factor - 1) * screen.width < shownWidth) << shownWidth;
+    }
+}
+
+TEST(PrescaleFactors, StayWithinTheLargestTexture)
+{
+    EXPECT_EQ(prescaleFactors(screen, PixelSize{2880, 2160}, noTextureLimit), (PixelSize{5, 7}));
+    EXPECT_EQ(prescaleFactors(screen, PixelSize{2880, 2160}, PixelSize{2048, 2048}), (PixelSize{3, 5}));
+    // A texture smaller than the screen itself still gets factor 1.
+    EXPECT_EQ(prescaleFactors(screen, PixelSize{1280, 960}, PixelSize{512, 256}), (PixelSize{1, 1}));
+}
+
+TEST(InitialWindowSize, IsTheLargestMultipleFittingNineTenthsOfTheDesktop)
+{
+    struct Case {
+        PixelSize desktop;
+        PixelSize expected;
+    };
+    const Case cases[] = {
+        {{1920, 1080}, {1280, 960}},
+        {{1920, 1040}, {640, 480}},    // 960 rows would leave too little room
+        {{1920, 1067}, {1280, 960}},   // nine tenths is 960.3 rows: just room for 960
+        {{1920, 1066}, {640, 480}},    // nine tenths is 959.4 rows
+        {{3840, 2160}, {2560, 1920}},
+        {{1423, 1067}, {1280, 960}},   // width and height both just allow 2x
+        {{1422, 1067}, {640, 480}},    // nine tenths of the width is 1279.8
+        {{800, 600}, {640, 480}},
+        {{320, 200}, {640, 480}},      // never below 1x
+    };
+    for (const Case& testCase : cases) {
+        EXPECT_EQ(initialWindowSize(testCase.desktop), testCase.expected)
+            << testCase.desktop.width << "x" << testCase.desktop.height;
+    }
+}
+
+} // namespace
+} // namespace biorhythm
