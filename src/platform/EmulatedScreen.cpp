@@ -5,6 +5,8 @@
 #include "platform/ProgramFailure.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <cstdlib>
 
 namespace biorhythm {
@@ -42,10 +44,8 @@ void EmulatedScreen::setPixel(int x, int y, int colour)
 
 void EmulatedScreen::clear()
 {
-    if (std::any_of(pixels_.begin(), pixels_.end(), [](std::uint8_t p) { return p != 0; })) {
-        pixels_.fill(0);
-        ++changeCount_;
-    }
+    pixels_.fill(0);
+    ++changeCount_;
     cursorRow_ = 1;
     cursorColumn_ = 1;
 }
@@ -100,19 +100,46 @@ void EmulatedScreen::endLine()
     advanceRow();
 }
 
+namespace {
+
+// Each glyph row byte spread to eight pixel bytes of 0xFF or 0x00.
+constexpr std::array<std::uint64_t, 256> spreadRows = [] {
+    std::array<std::uint64_t, 256> table{};
+    for (std::size_t bits = 0; bits < 256; ++bits) {
+        std::uint64_t spread = 0;
+        for (int bit = 0; bit < 8; ++bit) {
+            if ((bits >> (7 - bit)) & 1) {
+                spread |= std::uint64_t{0xFF} << (8 * bit); // leftmost pixel at the lowest address
+            }
+        }
+        table[bits] = spread;
+    }
+    return table;
+}();
+
+} // namespace
+
 void EmulatedScreen::paintCell(int row, int column, std::uint8_t code, int colour)
 {
     if (row < 1 || row > rows || column < 1 || column > columns) {
         return;
     }
+    // A cell lies wholly on the screen, so it is written eight pixels at a time.
+    static_assert(std::endian::native == std::endian::little);
     const Glyph& glyph = glyphTable[code];
-    const int left = (column - 1) * cellWidth;
-    const int top = (row - 1) * cellHeight;
-    for (int line = 0; line < cellHeight; ++line) {
-        for (int bit = 0; bit < cellWidth; ++bit) {
-            const bool lit = (glyph[static_cast<std::size_t>(line)] >> (7 - bit)) & 1;
-            setPixel(left + bit, top + line, lit ? colour : 0);
-        }
+    const std::uint64_t ink = std::uint64_t{0x0101010101010101} * static_cast<std::uint64_t>(colour & 15);
+    std::uint8_t* line = &pixels_[static_cast<std::size_t>(((row - 1) * cellHeight) * width + (column - 1) * cellWidth)];
+    bool changed = false;
+    for (const std::uint8_t bits : glyph) {
+        const std::uint64_t value = spreadRows[bits] & ink;
+        std::uint64_t previous = 0;
+        std::memcpy(&previous, line, sizeof previous);
+        changed = changed || previous != value;
+        std::memcpy(line, &value, sizeof value);
+        line += width;
+    }
+    if (changed) {
+        ++changeCount_;
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "platform/ProgramFailure.h"
 
-#include <cfenv>
 #include <cmath>
 
 namespace biorhythm {
@@ -19,30 +18,30 @@ float storeSingle(Extended value)
     return stored;
 }
 
+// Both conversions below lean on rint, which the compiler turns into one
+// x87 instruction rounding in the current mode: the program never leaves the
+// default, nearest with halves to even. The library floor and nearbyint, and
+// the plain integer conversion of a long double, switch the rounding mode
+// around every call, which costs more than the drawing they serve.
+
 std::int16_t toInt16(Extended value)
 {
-    if (!std::isfinite(value)) {
+    // NaN fails the comparison as well.
+    if (!(value > -32769.0L && value < 32768.0L)) {
         throw ProgramFailure(FailureCode::overflow);
     }
-    // The default floating-point environment rounds to nearest, ties to even.
-    const Extended rounded = std::nearbyintl(value);
+    const Extended rounded = std::rint(value);
     if (rounded < -32768.0L || rounded > 32767.0L) {
         throw ProgramFailure(FailureCode::overflow);
     }
-    return static_cast<std::int16_t>(rounded);
+    // A whole number of 16 bits converts exactly through double.
+    return static_cast<std::int16_t>(static_cast<double>(rounded));
 }
 
 Extended wholePart(Extended value)
 {
-    // The library floor of long double is slow, and day counting asks for it
-    // on every leap-year test; within 2^62 the integer conversion is exact.
-    constexpr Extended exactLimit = 4611686018427387904.0L;
-    if (!(value > -exactLimit && value < exactLimit)) {
-        return std::floor(value);
-    }
-    const auto truncated = static_cast<long long>(value);
-    const auto whole = static_cast<Extended>(truncated);
-    return whole > value ? whole - 1 : whole;
+    const Extended nearest = std::rint(value);
+    return nearest > value ? nearest - 1 : nearest;
 }
 
 } // namespace biorhythm
