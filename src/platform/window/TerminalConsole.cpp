@@ -1,6 +1,7 @@
 #include "platform/window/TerminalConsole.h"
 
 #include "platform/Glyphs.h"
+#include "platform/window/Utf8.h"
 
 #include <array>
 #include <cerrno>
@@ -66,25 +67,6 @@ void removeSignalHandlers()
     }
 }
 
-void appendUtf8(std::string& output, char32_t character)
-{
-    if (character < 0x80) {
-        output += static_cast<char>(character);
-    } else if (character < 0x800) {
-        output += static_cast<char>(0xC0 | (character >> 6));
-        output += static_cast<char>(0x80 | (character & 0x3F));
-    } else if (character < 0x10000) {
-        output += static_cast<char>(0xE0 | (character >> 12));
-        output += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        output += static_cast<char>(0x80 | (character & 0x3F));
-    } else {
-        output += static_cast<char>(0xF0 | (character >> 18));
-        output += static_cast<char>(0x80 | ((character >> 12) & 0x3F));
-        output += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        output += static_cast<char>(0x80 | (character & 0x3F));
-    }
-}
-
 } // namespace
 
 TerminalConsole::TerminalConsole(int inputDescriptor, int outputDescriptor)
@@ -124,7 +106,6 @@ bool TerminalConsole::keyWaiting()
         return false;
     }
     // A terminal that hung up will never bring a key; waiting on would never end.
-    char taken = 0; (void)!read(inputDescriptor_, &taken, 1);
     return (input.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
 }
 

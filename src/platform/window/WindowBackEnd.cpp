@@ -17,6 +17,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How long to pause where SDL cannot wait for events, so as never to spin.
+constexpr std::chrono::milliseconds idlePause{50};
+
 // What the events of one wait ask of the window besides keys.
 struct EventOutcome {
     bool redraw = false;
@@ -62,10 +65,13 @@ EventOutcome handleEvent(const SDL_Event& event, SdlWindow& window, KeyQueue& ke
     return outcome;
 }
 
+// Rounded up, so that a wait never ends just before its deadline and then
+// has to wait again for nothing.
 int waitMilliseconds(Clock::duration remaining)
 {
+    constexpr std::chrono::milliseconds::rep longestWait = 24 * 60 * 60 * 1000;
     const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(remaining).count();
-    return static_cast<int>(std::clamp<decltype(milliseconds)>(milliseconds, 0, 1'000'000));
+    return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(milliseconds, 0, longestWait));
 }
 
 } // namespace
@@ -96,7 +102,7 @@ void WindowBackEnd::waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,
     if (!window_) {
         // Keys come only from the window; without one there is nothing to
         // wait for but the time.
-        std::this_thread::sleep_for(timeout.value_or(std::chrono::milliseconds{50}));
+        std::this_thread::sleep_for(timeout.value_or(idlePause));
         return;
     }
     if (shownChangeCount_ != screen.changeCount()) {
@@ -117,7 +123,7 @@ void WindowBackEnd::waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,
         }
         if (!timeout && eventWaiting == 0) {
             // SDL could not wait; pause rather than spin.
-            SDL_Delay(50);
+            std::this_thread::sleep_for(idlePause);
         }
         EventOutcome outcome;
         while (eventWaiting != 0) {

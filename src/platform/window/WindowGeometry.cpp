@@ -6,8 +6,8 @@ namespace biorhythm {
 
 namespace {
 
-constexpr int aspectWidth = 4;
-constexpr int aspectHeight = 3;
+constexpr int shapeWidth = 4;
+constexpr int shapeHeight = 3;
 
 // The smallest whole number at least `shown` / `source`, for positive sizes.
 int wholeFactorCovering(int shown, int source)
@@ -32,14 +32,14 @@ PixelRectangle letterboxRectangle(PixelSize output)
     }
     // Compare output.width / output.height with 4 / 3 in whole numbers.
     const bool widerThanScreen =
-        static_cast<long long>(output.width) * aspectHeight > static_cast<long long>(output.height) * aspectWidth;
+        static_cast<long long>(output.width) * shapeHeight > static_cast<long long>(output.height) * shapeWidth;
     PixelSize shown = output;
     if (widerThanScreen) {
-        shown.width = static_cast<int>((static_cast<long long>(output.height) * aspectWidth + aspectHeight / 2)
-                                       / aspectHeight);
+        shown.width = static_cast<int>((static_cast<long long>(output.height) * shapeWidth + shapeHeight / 2)
+                                       / shapeHeight);
     } else {
-        shown.height = static_cast<int>((static_cast<long long>(output.width) * aspectHeight + aspectWidth / 2)
-                                        / aspectWidth);
+        shown.height = static_cast<int>((static_cast<long long>(output.width) * shapeHeight + shapeWidth / 2)
+                                        / shapeWidth);
     }
     shown.width = std::clamp(shown.width, 1, output.width);
     shown.height = std::clamp(shown.height, 1, output.height);

@@ -94,6 +94,16 @@ public:
     bool opened() const { return terminal_ >= 0; }
     int terminal() const { return terminal_; }
     void type(const char* keys) const { ASSERT_GT(write(controller_, keys, std::strlen(keys)), 0); }
+    // The key the terminal holds, or 0 when none is there (never waits).
+    char takeWaitingKey() const
+    {
+        pollfd input{.fd = terminal_, .events = POLLIN, .revents = 0};
+        char key = 0;
+        if (poll(&input, 1, 0) == 1 && read(terminal_, &key, 1) == 1) {
+            return key;
+        }
+        return 0;
+    }
     termios settings() const
     {
         termios current{};
@@ -166,9 +176,7 @@ TEST(TerminalConsole, WatchesATerminalForAKeyWithoutTakingIt)
     pseudoTerminal.type("y");
     EXPECT_TRUE(keyArrives(console));
     EXPECT_TRUE(console.keyWaiting()) << "the key stays waiting";
-    char key = 0;
-    EXPECT_EQ(read(pseudoTerminal.terminal(), &key, 1), 1);
-    EXPECT_EQ(key, 'y');
+    EXPECT_EQ(pseudoTerminal.takeWaitingKey(), 'y');
 
     console.restore();
     EXPECT_TRUE(pseudoTerminal.asFound());
