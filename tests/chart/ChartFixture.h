@@ -7,6 +7,7 @@
 #include "platform/ProgramFailure.h"
 #include "platform/StandardServices.h"
 #include "platform/headless/ScriptedBackEnd.h"
+#include "support/FailureCode.h"
 
 #include <gtest/gtest.h>
 
@@ -44,17 +45,6 @@ protected:
     ProgramState state;
     std::mt19937 engine{20240601U};
 };
-
-// The failure code an action raised, or nothing when it ran through.
-inline std::optional<int> failureCodeOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ProgramFailure& failure) {
-        return failure.number();
-    }
-    return std::nullopt;
-}
 
 // How many pixels of a colour the screen shows.
 inline int countOfColour(const EmulatedScreen& screen, int colour)

@@ -1,6 +1,6 @@
 #include "dates/CalendarData.h"
 
-#include "ExpectFailure.h"
+#include "support/FailureCode.h"
 #include "dates/MonthTable.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "dates/DateChecks.h"
 
 #include "DayCountingFixture.h"
-#include "ExpectFailure.h"
+#include "support/FailureCode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "dates/DateParsing.h"
 
-#include "ExpectFailure.h"
+#include "support/FailureCode.h"
 #include "FakeClockServices.h"
 #include "app/ProgramState.h"
 

@@ -1,6 +1,6 @@
 #include "dates/NumberText.h"
 
-#include "ExpectFailure.h"
+#include "support/FailureCode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "platform/EmulatedScreen.h"
 #include "platform/ProgramFailure.h"
+#include "support/FailureCode.h"
 
 #include <gtest/gtest.h>
 
@@ -27,16 +28,6 @@ PixelSet litPixels(const EmulatedScreen& screen)
         }
     }
     return lit;
-}
-
-int failureCode(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ProgramFailure& failure) {
-        return failure.number();
-    }
-    return 0;
 }
 
 TEST(EmulatedScreenDrawing, RealCoordinatesRoundHalvesToEven)
@@ -170,10 +161,10 @@ TEST(EmulatedScreenDrawing, LineToStartsAtTheGraphicsPosition)
 TEST(EmulatedScreenDrawing, CoordinatesBeyondSixteenBitsFailWithOverflow)
 {
     EmulatedScreen screen;
-    EXPECT_EQ(failureCode([&] { screen.drawLine(0, 0, 40000, 0, 15, 0xFFFF); }), 6);
-    EXPECT_EQ(failureCode([&] { screen.plotPoint(32767.5L, 0); }), 6);
-    EXPECT_EQ(failureCode([&] { screen.plotPoint(0, -32768.6L); }), 6);
-    EXPECT_EQ(failureCode([&] { screen.plotPoint(32767.4L, -32768.5L); }), 0);
+    EXPECT_EQ(testSupport::failureOf([&] { screen.drawLine(0, 0, 40000, 0, 15, 0xFFFF); }), FailureCode::overflow);
+    EXPECT_EQ(testSupport::failureOf([&] { screen.plotPoint(32767.5L, 0); }), FailureCode::overflow);
+    EXPECT_EQ(testSupport::failureOf([&] { screen.plotPoint(0, -32768.6L); }), FailureCode::overflow);
+    EXPECT_EQ(testSupport::failureOf([&] { screen.plotPoint(32767.4L, -32768.5L); }), std::nullopt);
     EXPECT_TRUE(litPixels(screen).empty());
 }
 

@@ -1,5 +1,6 @@
 #include "platform/NumberRules.h"
 #include "platform/ProgramFailure.h"
+#include "support/FailureCode.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +10,6 @@
 
 namespace biorhythm {
 namespace {
-
-template <typename Action>
-int failureCode(Action action)
-{
-    try {
-        action();
-    } catch (const ProgramFailure& failure) {
-        return failure.number();
-    }
-    return 0;
-}
 
 TEST(NumberRules, SixteenBitConversionRoundsHalvesToEven)
 {
@@ -46,7 +36,7 @@ TEST(NumberRules, SixteenBitConversionFailsOutsideItsRange)
 {
     for (const Extended value : {32767.5L, 32768.0L, -32768.51L, 1e30L, std::numeric_limits<Extended>::infinity(),
                                  std::numeric_limits<Extended>::quiet_NaN()}) {
-        EXPECT_EQ(failureCode([&] { toInt16(value); }), 6) << static_cast<double>(value);
+        EXPECT_EQ(testSupport::failureOf([&] { toInt16(value); }), FailureCode::overflow) << static_cast<double>(value);
     }
 }
 
@@ -56,9 +46,9 @@ TEST(NumberRules, StoringRoundsToSingleAndFailsOnOverflowOnly)
     EXPECT_EQ(storeSingle(0.1L), 0.1f);
     EXPECT_EQ(storeSingle(3.4e38L), 3.4e38f);
     EXPECT_EQ(storeSingle(1e-50L), 0.0f); // underflow passes silently
-    EXPECT_EQ(failureCode([] { storeSingle(1e39L); }), 6);
-    EXPECT_EQ(failureCode([] { storeSingle(-1e39L); }), 6);
-    EXPECT_EQ(failureCode([] { storeSingle(std::numeric_limits<Extended>::quiet_NaN()); }), 6);
+    EXPECT_EQ(testSupport::failureOf([] { storeSingle(1e39L); }), FailureCode::overflow);
+    EXPECT_EQ(testSupport::failureOf([] { storeSingle(-1e39L); }), FailureCode::overflow);
+    EXPECT_EQ(testSupport::failureOf([] { storeSingle(std::numeric_limits<Extended>::quiet_NaN()); }), FailureCode::overflow);
 }
 
 TEST(NumberRules, WholePartIsTheFloor)

@@ -1,5 +1,6 @@
 #include "platform/ProgramFailure.h"
 #include "platform/TextFile.h"
+#include "support/FailureCode.h"
 
 #include <gtest/gtest.h>
 
@@ -36,16 +37,6 @@ protected:
     fs::path directory_;
 };
 
-int failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ProgramFailure& failure) {
-        return failure.number();
-    }
-    return 0;
-}
-
 TEST_F(TextFileTest, FirstLineOfEachKindOfFile)
 {
     struct Case {
@@ -72,7 +63,7 @@ TEST_F(TextFileTest, FirstLineOfEachKindOfFile)
         for (const std::string& line : c.lines) {
             EXPECT_EQ(file.readLine(), line) << path;
         }
-        EXPECT_EQ(failureOf([&] { file.readLine(); }), 62) << path;
+        EXPECT_EQ(testSupport::failureOf([&] { file.readLine(); }), FailureCode::readPastEnd) << path;
     }
 }
 
@@ -94,7 +85,7 @@ TEST_F(TextFileTest, OnlyReadableRegularFilesOpen)
     fs::create_symlink(linked, directory_ / "link");
     for (const std::string name : {"missing", "folder", "zero", "fifo"}) {
         TextFile file;
-        EXPECT_EQ(failureOf([&] { file.open((directory_ / name).string()); }), 53) << name;
+        EXPECT_EQ(testSupport::failureOf([&] { file.open((directory_ / name).string()); }), FailureCode::fileNotFound) << name;
         EXPECT_FALSE(file.isOpen());
     }
     TextFile file;
@@ -105,10 +96,10 @@ TEST_F(TextFileTest, OnlyReadableRegularFilesOpen)
 TEST_F(TextFileTest, ReadingAClosedFileIsReadingPastItsEnd)
 {
     TextFile file;
-    EXPECT_EQ(failureOf([&] { file.readLine(); }), 62);
+    EXPECT_EQ(testSupport::failureOf([&] { file.readLine(); }), FailureCode::readPastEnd);
     file.open(write("one", "x\r\n"));
     file.close();
-    EXPECT_EQ(failureOf([&] { file.readLine(); }), 62);
+    EXPECT_EQ(testSupport::failureOf([&] { file.readLine(); }), FailureCode::readPastEnd);
 }
 
 } // namespace
