@@ -42,8 +42,8 @@ void drawCurve(const Cycle& cycle, float daysLived, ScreenServices& screen)
 
     for (std::int16_t column = firstSampleColumn; column <= lastAllowedColumn;
          column = static_cast<std::int16_t>(column + sampleSpacing)) {
-        const float angle = storeSingle(cyclesShown * (phaseOffsetPixels + column) * anglePerCycle
-                                        / curveAreaWidth);
+        const Extended pixelsIntoCycle = static_cast<Extended>(phaseOffsetPixels) + column;
+        const float angle = storeSingle(cyclesShown * pixelsIntoCycle * anglePerCycle / curveAreaWidth);
         const float offset = storeSingle(zeroLevelOffset - amplitude * std::sin(static_cast<Extended>(angle)));
         const Extended row = topRow + offset;
         if (column == firstSampleColumn) {
