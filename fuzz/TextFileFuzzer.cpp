@@ -1,0 +1,97 @@
+// The "bio" file of any bytes: every line read holds at most 255 characters
+// and never a carriage return, a line feed or code 26; together the lines
+// hold every other character before the first code 26, in order; and after
+// the last line each further read fails with code 62.
+
+#include "FuzzCheck.h"
+#include "platform/TextFile.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace biorhythm::fuzzing {
+namespace {
+
+constexpr char endOfFileMark = 26;
+
+std::string& filePath()
+{
+    static std::string path;
+    return path;
+}
+
+void removeFile()
+{
+    ::unlink(filePath().c_str());
+}
+
+void writeFile(const std::uint8_t* data, std::size_t size)
+{
+    std::FILE* file = std::fopen(filePath().c_str(), "wb");
+    require(file != nullptr, "the input cannot be written to a file");
+    require(std::fwrite(data, 1, size, file) == size, "the input cannot be written to a file");
+    require(std::fclose(file) == 0, "the input cannot be written to a file");
+}
+
+// What the lines must hold between them: the text before the first code 26
+// without its line ends.
+std::string expectedCharacters(const std::string& content)
+{
+    std::string expected;
+    for (const char character : content.substr(0, content.find(endOfFileMark))) {
+        if (character != '\r' && character != '\n') {
+            expected += character;
+        }
+    }
+    return expected;
+}
+
+} // namespace
+} // namespace biorhythm::fuzzing
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    using namespace biorhythm::fuzzing;
+    char pattern[] = "/tmp/biorhythm-fuzz-text-file-XXXXXX";
+    const int descriptor = ::mkstemp(pattern);
+    require(descriptor >= 0, "no temporary file can be made");
+    ::close(descriptor);
+    filePath() = pattern;
+    std::atexit(removeFile);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace biorhythm;
+    using namespace biorhythm::fuzzing;
+    writeFile(data, size);
+    const std::string content(reinterpret_cast<const char*>(data), size);
+
+    TextFile file;
+    file.open(filePath());
+    std::string characters;
+    // Each line but the last takes at least one byte, so this many reads
+    // must reach the end.
+    const std::size_t readLimit = size + 1;
+    std::size_t reads = 0;
+    for (;; ++reads) {
+        require(reads <= readLimit, "the reads do not come to an end");
+        std::string line;
+        const auto failure = failureOf([&] { line = file.readLine(); });
+        if (failure) {
+            require(*failure == FailureCode::readPastEnd, "a read fails with a code other than 62");
+            break;
+        }
+        require(line.size() <= TextFile::maximumLineLength, "a line holds more than 255 characters");
+        require(line.find_first_of("\r\n\x1a") == std::string::npos,
+                "a line holds a carriage return, a line feed or code 26");
+        characters += line;
+    }
+    require(characters == expectedCharacters(content), "the lines do not hold the file's characters in order");
+    require(failureOf([&] { file.readLine(); }) == FailureCode::readPastEnd, "a read after the end does not fail");
+    return 0;
+}
