@@ -1,4 +1,5 @@
 #include "app/Driver.h"
+#include "app/ProgramInfo.h"
 #include "platform/Clock.h"
 #include "platform/CommandLine.h"
 #include "platform/PngImage.h"
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -22,13 +24,20 @@ int main(int argc, char** argv)
 {
     using namespace biorhythm;
     const std::span<const char* const> arguments(argv + 1, static_cast<std::size_t>(argc - 1));
+    // Only alone, as for the window program; anywhere else it is an
+    // unknown option.
+    if (arguments.size() == 1 && std::string_view(arguments[0]) == "--version") {
+        std::printf("biorhythm-shot %s\n", programVersion);
+        return std::fflush(stdout) == 0 ? 0 : writeFailureStatus;
+    }
     ShotOptions options;
     std::vector<std::string> keys;
     try {
         options = parseShotOptions(arguments);
         if (options.helpRequested) {
             std::puts(shotUsage);
-            return 0;
+            std::puts(shotDetails);
+            return std::fflush(stdout) == 0 ? 0 : writeFailureStatus;
         }
         keys = parseKeyScript(options.keyScript);
     } catch (const std::exception& error) {

@@ -1,16 +1,29 @@
 #include "app/Driver.h"
+#include "app/ProgramInfo.h"
 #include "platform/Clock.h"
 #include "platform/CommandLine.h"
 #include "platform/StandardServices.h"
 #include "platform/window/WindowBackEnd.h"
 
+#include <cstdio>
+#include <optional>
 #include <span>
+#include <string>
 
 int main(int argc, char** argv)
 {
     using namespace biorhythm;
     const std::span<const char* const> arguments(argv + 1, static_cast<std::size_t>(argc - 1));
+    const std::string commandLine = joinArguments(arguments);
+    if (const std::optional<InfoRequest> request = infoRequest(commandLine)) {
+        if (*request == InfoRequest::usage) {
+            std::puts(windowUsage);
+        } else {
+            std::printf("biorhythm %s\n", programVersion);
+        }
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     WindowBackEnd backEnd;
-    StandardServices services(backEnd, joinArguments(arguments), Clock{});
+    StandardServices services(backEnd, commandLine, Clock{});
     return runProgram(services);
 }

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Redraws the menu icons biorhythm-NN.png from a real chart: the chart of
+# 15 March 1987 for a birth on 15 September 1973, shown at 4:3 as in the
+# window, a square of its curves cut out, the lines thickened so that they
+# survive the shrinking, and scaled to each size. Needs ImageMagick; run it
+# by hand after the chart's look changes, and commit the pictures.
+#   share/icons/make-icons.sh build/src/app/biorhythm-shot
+set -euo pipefail
+shot=${1:?usage: make-icons.sh PATH/TO/biorhythm-shot}
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$shot" --today 03-15-1987 --out "$work/chart.png" 9-15-73
+convert "$work/chart.png" -filter point -resize '640x480!' -crop 300x300+170+80 +repage "$work/square.png"
+for size in 48 64 128 256; do
+  # About one pixel of line at each size.
+  radius=$(awk -v size="$size" 'BEGIN { printf "%.1f", 300 / size * 1.1 }')
+  convert "$work/square.png" -morphology Dilate "Disk:$radius" -filter box -resize "${size}x${size}" \
+    -strip -define png:color-type=2 "$here/biorhythm-$size.png"
+done

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/ProgramVersion.h"
+
+#include <optional>
+#include <string_view>
+
+namespace biorhythm {
+
+enum class InfoRequest { usage, version };
+
+// The window program reads its whole command line as a birth date, so only
+// a command line that is nothing but one of these words asks for help or
+// the version: neither could ever be charted, while "--help 9-15-73" stays
+// a birth date like any other text.
+constexpr std::optional<InfoRequest> infoRequest(std::string_view commandLine)
+{
+    if (commandLine == "--help") {
+        return InfoRequest::usage;
+    }
+    if (commandLine == "--version") {
+        return InfoRequest::version;
+    }
+    return std::nullopt;
+}
+
+inline constexpr const char* windowUsage =
+    "usage: biorhythm [BIRTHDATE]\n"
+    "       biorhythm --help | --version\n"
+    "\n"
+    "Charts the Physical (23 days), Intellectual (33 days) and Emotional (28 days)\n"
+    "cycles over 39 days in a window.\n"
+    "\n"
+    "BIRTHDATE is month, day and year separated by any single non-digit\n"
+    "(9-15-73, 9 15 73, 09/15/1973; a year below 100 is in the 1900s); today is\n"
+    "then charted at once. Without it, the first line of the file \"bio\" in the\n"
+    "current directory is the birth date; without that, the entry screen asks for\n"
+    "the birth date and the date to chart (Enter alone: today).\n"
+    "\n"
+    "Keys: at \"Chart NEW date (Y/N)?\" y charts another date, n ends. While typing\n"
+    "a date, Backspace or Left removes a character, Esc the line, Enter ends it.\n"
+    "Alt+Enter or F11 toggle full screen. Closing the window ends the program.\n"
+    "\n"
+    "Exit status: 0 after n or a closed window, 1 when no window could be opened.";
+
+// Printed after the one-line usage of biorhythm-shot.
+inline constexpr const char* shotDetails =
+    "\n"
+    "Runs the biorhythm program without a window, the keys of TEXT typed ahead,\n"
+    "until it ends or waits for a key TEXT does not have, then writes its\n"
+    "640 x 350 screen to FILE.png as a 16-colour palette image (palette index =\n"
+    "colour number). ARGUMENT ... is the program's command line.\n"
+    "\n"
+    "  --keys TEXT          one key per character; \\r or \\n Enter, \\b Backspace,\n"
+    "                       \\e Esc, \\t Tab, \\\\ a backslash, \\xNN any code, \\< a\n"
+    "                       literal <, and <Left> <Right> <Up> <Down> <Home> <End>\n"
+    "                       <PgUp> <PgDn> <Ins> <Del> <F1> ... <F12>\n"
+    "  --today MM-DD-YYYY   the date taken as today\n"
+    "  --out FILE.png       where the screen goes (required)\n"
+    "  --help, --version    this text, or the version, and nothing else\n"
+    "\n"
+    "Exit status: 0 when the screen was written, 1 when the file could not be\n"
+    "written, 2 for a bad option or key script.";
+
+} // namespace biorhythm

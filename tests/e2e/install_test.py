@@ -1,0 +1,121 @@
+"""`cmake --install` into an empty prefix: both programs in bin/ and
+runnable from there, a manual page for each that groff renders without a
+warning, the desktop entry, and the icon in each size, of that size.
+
+usage: install_test.py BUILD_DIRECTORY VERSION
+"""
+
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+ICON_SIZES = (48, 64, 128, 256)
+failures = []
+
+
+def fail(message):
+    failures.append(message)
+    print("FAILED: " + message)
+
+
+def png_size(path):
+    with open(path, "rb") as stream:
+        header = stream.read(24)
+    if header[:8] != b"\x89PNG\r\n\x1a\n" or header[12:16] != b"IHDR":
+        return None
+    return struct.unpack(">II", header[16:24])
+
+
+def desktop_entry(path):
+    entries = {}
+    with open(path, encoding="utf-8") as stream:
+        lines = [line.rstrip("\n") for line in stream]
+    if not lines or lines[0] != "[Desktop Entry]":
+        fail(f"{path} does not start with [Desktop Entry]")
+    for line in lines[1:]:
+        if line and not line.startswith("#") and "=" in line:
+            key, value = line.split("=", 1)
+            entries[key] = value
+    return entries
+
+
+def check_manual_page(path, name):
+    if shutil.which("groff") is None:
+        print(f"note: groff is not installed; {name} was not rendered")
+        return
+    rendered = subprocess.run(["groff", "-man", "-Tutf8", "-ww", path], capture_output=True, timeout=30)
+    if rendered.returncode != 0 or rendered.stderr:
+        fail(f"groff on {name}: status {rendered.returncode}, warnings: "
+             f"{rendered.stderr.decode(errors='replace')}")
+    text = rendered.stdout.decode(errors="replace")
+    # groff marks bold by overstriking; take the plain letters.
+    plain = "".join(character for index, character in enumerate(text)
+                    if character != "\b" and (index + 1 >= len(text) or text[index + 1] != "\b"))
+    for section in ("NAME", "SYNOPSIS", "DESCRIPTION", "EXIT STATUS"):
+        if f"\n{section}\n" not in plain:
+            fail(f"{name} has no {section} section")
+
+
+def main():
+    build_directory, version = sys.argv[1:]
+    with tempfile.TemporaryDirectory() as prefix:
+        installed = subprocess.run(["cmake", "--install", build_directory, "--prefix", prefix],
+                                   stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        if installed.returncode != 0:
+            fail("cmake --install failed: " + installed.stderr.decode(errors="replace"))
+            sys.exit(1)
+
+        for program in ("biorhythm", "biorhythm-shot"):
+            path = os.path.join(prefix, "bin", program)
+            if not os.access(path, os.X_OK):
+                fail(f"bin/{program} is missing or not executable")
+                continue
+            ran = subprocess.run([path, "--version"], stdin=subprocess.DEVNULL, capture_output=True, timeout=20)
+            if ran.stdout.decode() != f"{program} {version}\n" or ran.returncode != 0:
+                fail(f"installed {program} --version gave {ran.returncode}: {ran.stdout!r}")
+
+            page = os.path.join(prefix, "share", "man", "man1", program + ".1")
+            if not os.path.isfile(page):
+                fail(f"share/man/man1/{program}.1 is missing")
+                continue
+            with open(page, encoding="utf-8") as stream:
+                title = stream.readline()
+            if not title.startswith(f".TH {program.upper()} 1 ") or version not in title:
+                fail(f"{program}.1 has the title line {title!r}")
+            check_manual_page(page, program + ".1")
+
+        entry_path = os.path.join(prefix, "share", "applications", "biorhythm.desktop")
+        if not os.path.isfile(entry_path):
+            fail("share/applications/biorhythm.desktop is missing")
+        else:
+            entry = desktop_entry(entry_path)
+            expected = {"Type": "Application", "Exec": "biorhythm", "Terminal": "false", "Icon": "biorhythm"}
+            for key, value in expected.items():
+                if entry.get(key) != value:
+                    fail(f"desktop entry {key}={entry.get(key)!r}, expected {value!r}")
+            if not entry.get("Name") or not entry.get("Categories", "").endswith(";"):
+                fail(f"desktop entry lacks a Name or a ;-ended Categories list: {entry}")
+            if shutil.which("desktop-file-validate"):
+                validated = subprocess.run(["desktop-file-validate", entry_path], capture_output=True, timeout=20)
+                if validated.returncode != 0 or validated.stdout.strip():
+                    fail("desktop-file-validate: " + validated.stdout.decode(errors="replace"))
+            else:
+                print("note: desktop-file-validate is not installed; the entry was checked by hand only")
+
+        for size in ICON_SIZES:
+            icon = os.path.join(prefix, "share", "icons", "hicolor", f"{size}x{size}", "apps", "biorhythm.png")
+            if not os.path.isfile(icon):
+                fail(f"the {size}x{size} icon is missing")
+            elif png_size(icon) != (size, size):
+                fail(f"the {size}x{size} icon is a PNG of {png_size(icon)}")
+
+    if failures:
+        sys.exit(1)
+    print("passed")
+
+
+if __name__ == "__main__":
+    main()
