@@ -3,7 +3,9 @@
 #include "platform/EmulatedScreen.h"
 
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csetjmp>
@@ -77,6 +79,9 @@ bool encodeIndexedPng(std::FILE* file, png_uint_32 width, png_uint_32 height, pn
     png_set_IHDR(png, info, width, height, writtenBitDepth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, colours, paletteSize);
+    // A screen is long runs of one colour: run-length matching finds them
+    // at a fraction of the cost of the default search.
+    png_set_compression_strategy(png, Z_RLE);
     png_write_info(png, info);
     png_write_image(png, rows);
     png_write_end(png, nullptr);
@@ -163,15 +168,20 @@ void writeIndexedPng(const std::filesystem::path& path, int width, int height,
     // Two pixels a byte, the left one in the high half.
     const std::size_t rowBytes = (static_cast<std::size_t>(width) + 1) / 2;
     std::vector<png_byte> packed(rowBytes * static_cast<std::size_t>(height), 0);
-    for (std::size_t index = 0; index < pixelCount; ++index) {
-        const std::uint8_t colour = colourNumbers[index];
-        if (colour >= paletteSize) {
-            throw std::invalid_argument("colour number " + std::to_string(colour) + " is not one of the 16 colours");
+    // Every colour number is checked in the same pass that packs it.
+    std::uint8_t allColourBits = 0;
+    const auto rowPixels = static_cast<std::size_t>(width);
+    for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
+        const std::uint8_t* source = colourNumbers.data() + y * rowPixels;
+        png_byte* target = packed.data() + y * rowBytes;
+        for (std::size_t x = 0; x < rowPixels; ++x) {
+            allColourBits = static_cast<std::uint8_t>(allColourBits | source[x]);
+            target[x / 2] = static_cast<png_byte>(target[x / 2] | ((source[x] & 15) << (x % 2 == 0 ? 4 : 0)));
         }
-        const std::size_t x = index % static_cast<std::size_t>(width);
-        const std::size_t y = index / static_cast<std::size_t>(width);
-        const int shift = x % 2 == 0 ? 4 : 0;
-        packed[y * rowBytes + x / 2] = static_cast<png_byte>(packed[y * rowBytes + x / 2] | (colour << shift));
+    }
+    if (allColourBits >= paletteSize) {
+        const auto outside = std::ranges::find_if(colourNumbers, [](std::uint8_t colour) { return colour >= paletteSize; });
+        throw std::invalid_argument("colour number " + std::to_string(*outside) + " is not one of the 16 colours");
     }
     std::vector<png_bytep> rows(static_cast<std::size_t>(height));
     for (std::size_t y = 0; y < rows.size(); ++y) {

@@ -99,7 +99,12 @@ bool StandardServices::keyWaiting()
         return backEnd_.startModeConsole().keyWaiting();
     }
     if (keys_.empty()) {
-        backEnd_.waitForKeys(screen_, keys_, pollWait);
+        // While the caller is still drawing its waiting picture (the question
+        // and then its arrows), only look; wait once nothing changes any more,
+        // so that the whole picture reaches the screen at once.
+        const bool stillDrawing = screen_.changeCount() != changeCountAtLastLook_;
+        changeCountAtLastLook_ = screen_.changeCount();
+        backEnd_.waitForKeys(screen_, keys_, stillDrawing ? std::chrono::milliseconds{0} : pollWait);
     }
     return !keys_.empty();
 }

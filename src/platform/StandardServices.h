@@ -62,6 +62,7 @@ private:
     Clock clock_;
     bool graphicsSelected_ = false;
     bool ended_ = false;
+    std::uint64_t changeCountAtLastLook_ = 0;
 };
 
 } // namespace biorhythm
