@@ -36,9 +36,11 @@ public:
     // Gives the display back in the mode found at start.
     virtual void restoreStartDisplay() = 0;
 
-    // Makes what `screen` holds visible, then waits up to `timeout` (for ever
-    // when empty) for key presses, which it appends to `keys`. It may end the
-    // run by raising ProgramStop (the window was closed, a script ran out).
+    // Waits up to `timeout` (for ever when empty) for key presses, which it
+    // appends to `keys`, having first made what `screen` holds visible; a
+    // timeout of zero only looks for keys, as the program is still drawing.
+    // It may end the run by raising ProgramStop (the window was closed, a
+    // script ran out).
     virtual void waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,
                              std::optional<std::chrono::milliseconds> timeout) = 0;
 

@@ -100,8 +100,8 @@ bool StandardServices::keyWaiting()
     }
     if (keys_.empty()) {
         // While the caller is still drawing its waiting picture (the question
-        // and then its arrows), only look; wait once nothing changes any more,
-        // so that the whole picture reaches the screen at once.
+        // and then its arrows), only look; wait, and so show the screen, once
+        // nothing changes any more, so that the whole picture comes at once.
         const bool stillDrawing = screen_.changeCount() != changeCountAtLastLook_;
         changeCountAtLastLook_ = screen_.changeCount();
         backEnd_.waitForKeys(screen_, keys_, stillDrawing ? std::chrono::milliseconds{0} : pollWait);

@@ -105,7 +105,10 @@ void WindowBackEnd::waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,
         std::this_thread::sleep_for(timeout.value_or(idlePause));
         return;
     }
-    if (shownChangeCount_ != screen.changeCount()) {
+    // A look without waiting comes while the program is still drawing; the
+    // picture is shown once, when it waits.
+    const bool waits = !timeout || timeout->count() > 0;
+    if (waits && shownChangeCount_ != screen.changeCount()) {
         window_->show(screen);
         shownChangeCount_ = screen.changeCount();
     }
