@@ -174,9 +174,15 @@ void writeIndexedPng(const std::filesystem::path& path, int width, int height,
     for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
         const std::uint8_t* source = colourNumbers.data() + y * rowPixels;
         png_byte* target = packed.data() + y * rowBytes;
-        for (std::size_t x = 0; x < rowPixels; ++x) {
-            allColourBits = static_cast<std::uint8_t>(allColourBits | source[x]);
-            target[x / 2] = static_cast<png_byte>(target[x / 2] | ((source[x] & 15) << (x % 2 == 0 ? 4 : 0)));
+        for (std::size_t pair = 0; pair < rowPixels / 2; ++pair) {
+            const std::uint8_t left = source[2 * pair];
+            const std::uint8_t right = source[2 * pair + 1];
+            allColourBits = static_cast<std::uint8_t>(allColourBits | left | right);
+            target[pair] = static_cast<png_byte>((left << 4) | (right & 15));
+        }
+        if (rowPixels % 2 != 0) {
+            allColourBits = static_cast<std::uint8_t>(allColourBits | source[rowPixels - 1]);
+            target[rowBytes - 1] = static_cast<png_byte>((source[rowPixels - 1] & 15) << 4);
         }
     }
     if (allColourBits >= paletteSize) {
