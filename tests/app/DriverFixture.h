@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -43,9 +44,13 @@ protected:
         std::filesystem::remove_all(directory_);
     }
 
-    void writeBio(const std::string& content) const
+    // Leaves a "bio" holding `content` in the current directory, or none.
+    void placeBio(const std::optional<std::string>& content) const
     {
-        std::ofstream(directory_ / "bio", std::ios::binary) << content;
+        std::filesystem::remove(directory_ / "bio");
+        if (content) {
+            std::ofstream(directory_ / "bio", std::ios::binary) << *content;
+        }
     }
 
     static Run run(const std::string& commandLine, const std::string& keyScript,

@@ -67,10 +67,7 @@ TEST_F(DriverTest, BirthDateSources)
         {"no bio", "", std::nullopt, false},
     };
     for (const Case& c : cases) {
-        std::filesystem::remove("bio");
-        if (c.bio) {
-            writeBio(*c.bio);
-        }
+        placeBio(c.bio);
         const Run run = DriverTest::run(c.commandLine, "");
         EXPECT_EQ(showsQuestion(run.screen()), c.charted) << c.name;
         EXPECT_EQ(showsEntryScreen(run.screen()), !c.charted) << c.name;
@@ -183,10 +180,7 @@ TEST_F(DriverTest, AnUnusableBirthDateFromOutsideLeadsToTheEntryScreen)
         {"unusable chart date on the new-date screen", "9-15-73", std::nullopt, "y2-30-1987\\r"},
     };
     for (const Case& c : cases) {
-        std::filesystem::remove("bio");
-        if (c.bio) {
-            writeBio(*c.bio);
-        }
+        placeBio(c.bio);
         const Run run = DriverTest::run(c.commandLine, c.keys);
         const EmulatedScreen& screen = run.screen();
         EXPECT_TRUE(showsEntryScreen(screen)) << c.name;
