@@ -23,12 +23,6 @@ SdlWindow::VideoSubsystem::VideoSubsystem()
 {
     // A chart may be left on screen for hours; let the screen saver come.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    // A 640 x 350 picture redrawn only when it changes needs no graphics
-    // card: the software renderer starts in a fraction of the time and
-    // memory of OpenGL and draws the same pixels. Both hints are defaults,
-    // so SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION still choose.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         SDL_Quit();
         failToOpen();
@@ -57,14 +51,13 @@ SdlWindow::SdlWindow()
     }
     const PixelSize windowSize = initialWindowSize(desktop);
     window_.reset(SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowSize.width,
-                                   windowSize.height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
+                                   windowSize.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) {
         failToOpen();
     }
     SDL_SetWindowMinimumSize(window_.get(), shownScreenSize.width / 4, shownScreenSize.height / 4);
 
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_TARGETTEXTURE));
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
     if (!renderer_) {
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     }
@@ -89,9 +82,6 @@ SdlWindow::SdlWindow()
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_StartTextInput();
     redraw();
-    // Shown only now that it has a renderer and a picture, so that no empty
-    // or replaced window flashes up first.
-    SDL_ShowWindow(window_.get());
 }
 
 SdlWindow::~SdlWindow()
