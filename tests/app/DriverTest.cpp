@@ -86,6 +86,17 @@ TEST_F(DriverTest, QuestionStandsUnderTheTitleWithArrowsWhileNoKeyWaits)
     EXPECT_EQ(textAt(screen, 4, 49, 49), " ");
 }
 
+TEST_F(DriverTest, AKeyTypedDuringTheChartAnswersBeforeAnyArrowIsDrawn)
+{
+    // Headless, the screen stays as the program left it, so what "n" found
+    // is still there: the question, and no arrows beside it.
+    const Run run = DriverTest::run("9-15-73", "n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(textAt(run.screen(), 4, 28, 48), question);
+    EXPECT_EQ(textAt(run.screen(), 4, 26, 26), " ");
+    EXPECT_EQ(textAt(run.screen(), 4, 50, 50), " ");
+}
+
 TEST_F(DriverTest, WrongKeysCountTheQuestionsColourUp)
 {
     struct Case {
