@@ -4,6 +4,7 @@
 #include "platform/StandardServices.h"
 #include "platform/headless/KeyScript.h"
 #include "platform/headless/ScriptedBackEnd.h"
+#include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 namespace biorhythm::testing {
 
@@ -30,19 +30,10 @@ protected:
     void SetUp() override
     {
         previous_ = std::filesystem::current_path();
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("biorhythm-driver-" + std::to_string(::getpid()) + "-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(directory_);
-        std::filesystem::create_directories(directory_);
-        std::filesystem::current_path(directory_);
+        std::filesystem::current_path(directory_.path());
     }
 
-    void TearDown() override
-    {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(directory_);
-    }
+    void TearDown() override { std::filesystem::current_path(previous_); }
 
     // Leaves a "bio" holding `content` in the current directory, or none.
     void placeBio(const std::optional<std::string>& content) const
@@ -65,7 +56,7 @@ protected:
 
 private:
     std::filesystem::path previous_;
-    std::filesystem::path directory_;
+    ScratchDirectory directory_;
 };
 
 } // namespace biorhythm::testing

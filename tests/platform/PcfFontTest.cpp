@@ -1,7 +1,7 @@
 #include "PcfFont.h"
 
 #include "platform/PcfFontBuilder.h"
-#include "platform/ScratchDirectory.h"
+#include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -2,7 +2,7 @@
 
 #include "platform/EmulatedScreen.h"
 #include "platform/Palette.h"
-#include "platform/ScratchDirectory.h"
+#include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "platform/ProgramFailure.h"
 #include "platform/TextFile.h"
 #include "support/FailureCode.h"
+#include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,6 @@ namespace fs = std::filesystem;
 
 class TextFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        directory_ = fs::temp_directory_path() / ("biorhythm-textfile-" + std::to_string(::getpid()));
-        fs::remove_all(directory_);
-        fs::create_directories(directory_);
-    }
-    void TearDown() override { fs::remove_all(directory_); }
-
     std::string write(const std::string& name, const std::string& content)
     {
         const fs::path path = directory_ / name;
@@ -34,7 +27,7 @@ protected:
         return path.string();
     }
 
-    fs::path directory_;
+    ScratchDirectory directory_;
 };
 
 TEST_F(TextFileTest, FirstLineOfEachKindOfFile)
