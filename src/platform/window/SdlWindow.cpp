@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char* windowTitle = "Biorhythms";
 constexpr PixelSize screenSize{EmulatedScreen::width, EmulatedScreen::height};
+constexpr Uint32 closingGrace_ms = 30;
 constexpr int screenPitchBytes = EmulatedScreen::width * static_cast<int>(sizeof(std::uint32_t));
 
 [[noreturn]] void failToOpen() { throw ProgramFailure(FailureCode::invalidArgument); }
@@ -23,6 +24,12 @@ SdlWindow::VideoSubsystem::VideoSubsystem()
 {
     // A chart may be left on screen for hours; let the screen saver come.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // A 640 x 350 picture redrawn only when it changes needs no graphics
+    // card: the software renderer starts in a fraction of the time and
+    // memory of OpenGL and draws the same pixels. Both hints are defaults,
+    // so SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION still choose.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         SDL_Quit();
         failToOpen();
@@ -57,7 +64,7 @@ SdlWindow::SdlWindow()
     }
     SDL_SetWindowMinimumSize(window_.get(), shownScreenSize.width / 4, shownScreenSize.height / 4);
 
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_TARGETTEXTURE));
     if (!renderer_) {
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     }
@@ -89,6 +96,14 @@ SdlWindow::~SdlWindow()
     if (SDL_IsTextInputActive() == SDL_TRUE) {
         SDL_StopTextInput();
     }
+    // SDL ends its own waits by sending the window a message over a second
+    // X connection. One still on its way when the window is destroyed makes
+    // Xlib end the process with BadWindow (status 1 instead of 0), so the
+    // window leaves the screen at once but is destroyed only once such a
+    // message has had time to arrive.
+    SDL_HideWindow(window_.get());
+    SDL_Delay(closingGrace_ms);
+    SDL_PumpEvents();
 }
 
 void SdlWindow::show(const EmulatedScreen& screen)
