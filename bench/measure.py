@@ -412,16 +412,17 @@ def measure_window(program, shot, work, runs):
     results = {}
     with xsession.XSession() as session:
         server = XServer(session.display)
-        # The first start fills Mesa's shader cache in the session's home,
-        # as a user's first start ever does; it is not counted.
+        # A first start warms the caches, as a user's first start ever does;
+        # it is not counted.
         measure_startup(session, server, program, chart, work, 1)
         results["startup"] = measure_startup(session, server, program, chart, work, runs)
 
-        # SDL's software renderer, and no OpenGL probe for the window's
-        # frame buffer: no Mesa is loaded at all.
+        # For comparison, SDL's OpenGL renderer (Mesa's llvmpipe under Xvfb),
+        # which the program would get without its own choice of renderer.
         default_environment = session.environment
-        session.environment = dict(default_environment, SDL_RENDER_DRIVER="software",
-                                   SDL_FRAMEBUFFER_ACCELERATION="0")
+        session.environment = dict(default_environment, SDL_RENDER_DRIVER="opengl",
+                                   SDL_FRAMEBUFFER_ACCELERATION="1")
+        measure_startup(session, server, program, chart, work, 1)
         results["software_startup"] = measure_startup(session, server, program, chart, work, runs)
         results["software_peak_kib"] = peak_memory_kib(
             [program, BIRTH_DATE], work, session.environment,
@@ -488,8 +489,8 @@ def main():
     print(f"  gnuplot         {process['gnuplot_median_ms']:8.2f} ms  ({process['gnuplot_min_ms']:.2f})")
     print(f"  gnuplot / biorhythm-shot: {ratio:.1f} x")
     print()
-    for key, label in (("startup", "SDL's default renderer (OpenGL: Mesa's llvmpipe under Xvfb)"),
-                       ("software_startup", "SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0")):
+    for key, label in (("startup", "as the program chooses (SDL's software renderer)"),
+                       ("software_startup", "SDL_RENDER_DRIVER=opengl (Mesa's llvmpipe under Xvfb)")):
         startup = window[key]
         print(f"start of biorhythm {BIRTH_DATE} to the screen in its window, under Xvfb + openbox, "
               f"median of {len(startup['chart'])} runs (min to max), {label}:")
@@ -510,7 +511,7 @@ def main():
     print("peak memory (maximum resident set size):")
     print(f"  biorhythm-shot                      {process['shot_peak_kib'] / 1024:6.1f} MiB")
     print(f"  biorhythm, one chart                {window['window_peak_kib'] / 1024:6.1f} MiB")
-    print(f"  biorhythm, one chart, software SDL  {window['software_peak_kib'] / 1024:6.1f} MiB")
+    print(f"  biorhythm, one chart, OpenGL SDL    {window['software_peak_kib'] / 1024:6.1f} MiB")
     print(f"  gnuplot                             {process['gnuplot_peak_kib'] / 1024:6.1f} MiB")
 
 
