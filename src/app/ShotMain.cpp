@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <exception>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -24,16 +23,14 @@ int main(int argc, char** argv)
 {
     using namespace biorhythm;
     const std::span<const char* const> arguments(argv + 1, static_cast<std::size_t>(argc - 1));
-    // Only alone, as for the window program; anywhere else it is an
-    // unknown option.
-    if (arguments.size() == 1 && std::string_view(arguments[0]) == "--version") {
-        std::printf("biorhythm-shot %s\n", programVersion);
-        return std::fflush(stdout) == 0 ? 0 : writeFailureStatus;
-    }
     ShotOptions options;
     std::vector<std::string> keys;
     try {
         options = parseShotOptions(arguments);
+        if (options.versionRequested) {
+            std::printf("biorhythm-shot %s\n", programVersion);
+            return std::fflush(stdout) == 0 ? 0 : writeFailureStatus;
+        }
         if (options.helpRequested) {
             std::puts(shotUsage);
             std::puts(shotDetails);

@@ -26,6 +26,8 @@ TEST(ShotOptions, OptionsThenTheProgramsArguments)
     EXPECT_FALSE(separated.today.has_value());
 
     EXPECT_TRUE(parse({"--help"}).helpRequested);
+    EXPECT_TRUE(parse({"--version"}).versionRequested);
+    EXPECT_FALSE(parse({"--out", "v.png", "--", "--version"}).versionRequested);
     EXPECT_TRUE(parse({"--out", "c.png"}).programArguments.empty());
 }
 
@@ -36,6 +38,7 @@ TEST(ShotOptions, BadCommandLinesAreRefusedByName)
         {{"--keys", "x"}, "--out"},
         {{"--out"}, "--out"},
         {{"--out", "a.png", "--colour", "3"}, "--colour"},
+        {{"--version", "--out", "a.png"}, "--version"},
         {{"--today", "3-15-1987", "--out", "a.png"}, "3-15-1987"},
         {{"--today", "03/15/1987", "--out", "a.png"}, "03/15/1987"},
     };

@@ -34,6 +34,10 @@ ShotOptions parseShotOptions(std::span<const char* const> arguments)
         ++index;
         return arguments[index];
     };
+    if (arguments.size() == 1 && std::string_view(arguments[0]) == "--version") {
+        options.versionRequested = true;
+        return options;
+    }
     for (; index < arguments.size(); ++index) {
         const std::string_view argument = arguments[index];
         if (argument == "--") {

@@ -20,6 +20,8 @@ struct ShotOptions {
     std::string outputPath;
     std::vector<std::string> programArguments;
     bool helpRequested = false;
+    // Only as the whole command line; anywhere else it is an unknown option.
+    bool versionRequested = false;
 };
 
 // Raises ShotOptionError with a one-line message naming what is wrong.
