@@ -50,11 +50,14 @@ ExpectedFields expectedFieldsOf(const std::string& text)
     return {true, text.substr(0, first), text.substr(first + 1, second - first - 1), text.substr(second + 1)};
 }
 
-// The year once a value below 100 has had 1900 added.
+// The year once a value below 100 has had 1900 added. That sum is written
+// back as text and read again, so what counts is what the written form reads
+// as: a sum near the largest double comes back with an exponent the reader
+// takes as out of range, and so as 0.
 Extended expectedYearOf(const std::string& yearText)
 {
     const Extended value = textToNumber(yearText);
-    return value < 100 ? 1900 + value : value;
+    return value < 100 ? textToNumber(numberToText(1900 + value)) : value;
 }
 
 void checkScan(const std::string& text)

@@ -151,10 +151,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     using namespace biorhythm::fuzzing;
     // A directory of its own, so that only the input decides about "bio".
-    char pattern[] = "/tmp/biorhythm-fuzz-program-XXXXXX";
-    require(::mkdtemp(pattern) != nullptr, "no temporary directory can be made");
+    // It goes under TMPDIR: a run that ends on a finding ends without exit
+    // handlers, and scripts/fuzz removes its TMPDIR whatever way it ends.
+    const char* temporary = std::getenv("TMPDIR");
+    std::string pattern = std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp")
+                          + "/biorhythm-fuzz-program-XXXXXX";
+    require(::mkdtemp(pattern.data()) != nullptr, "no temporary directory can be made");
     directory() = pattern;
-    require(::chdir(pattern) == 0, "the temporary directory cannot be entered");
+    require(::chdir(pattern.c_str()) == 0, "the temporary directory cannot be entered");
     std::atexit(removeDirectory);
     return 0;
 }
