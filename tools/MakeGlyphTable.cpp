@@ -105,7 +105,9 @@ std::array<CellGlyph, codeCount> collectGlyphs(const PcfFont& font, const std::a
         const char32_t character = codePage[static_cast<std::size_t>(code)];
         std::optional<CellGlyph> glyph = font.glyphFor(character, cellWidth, cellHeight);
         if (!glyph) {
-            missing += " " + std::to_string(code) + " (" + codepointName(character) + ")";
+            // Appended piece by piece: g++ 12 at -O3 takes `" " + std::string`
+            // for an overlapping copy and warns falsely (-Wrestrict).
+            missing.append(" ").append(std::to_string(code)).append(" (").append(codepointName(character)).append(")");
             continue;
         }
         glyphs[static_cast<std::size_t>(code)] = std::move(*glyph);
