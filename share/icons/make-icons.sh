@@ -4,7 +4,7 @@
 # window, a square of its curves cut out, the lines thickened so that they
 # survive the shrinking, and scaled to each size. Needs ImageMagick; run it
 # by hand after the chart's look changes, and commit the pictures.
-#   share/icons/make-icons.sh build/src/app/biorhythm-shot
+#   share/icons/make-icons.sh build/biorhythm-shot
 set -euo pipefail
 shot=${1:?usage: make-icons.sh PATH/TO/biorhythm-shot}
 here=$(cd "$(dirname "$0")" && pwd)
