@@ -1,6 +1,7 @@
-#include "app/ProgramState.h"
+#include "chart/ChartInput.h"
 #include "chart/ChartScreen.h"
 #include "dates/CalendarData.h"
+#include "dates/DateFields.h"
 #include "dates/DateParsing.h"
 #include "dates/DayCounting.h"
 #include "platform/Clock.h"
@@ -21,17 +22,20 @@ void drawWholeChart(benchmark::State& benchmarkState)
     ScriptedBackEnd backEnd;
     StandardServices services(backEnd, "", Clock("03-15-1987"));
     services.setGraphicsMode();
-    ProgramState programState;
-    programState.bannerText = "B i o r h y t h m s";
-    programState.birthDate.sourceText = "9-15-73";
+    const std::string bannerText = "B i o r h y t h m s";
+    DateFields birthDate;
+    DateFields chartDate;
+    CalendarData calendarData;
+    birthDate.sourceText = "9-15-73";
 
     for ([[maybe_unused]] auto iteration : benchmarkState) {
         // Empty: today's date from the clock, as on the first chart.
-        programState.chartDate.sourceText.clear();
-        parseDates(programState, services, true);
-        loadMonthTable(programState.calendarData, programState.monthTable);
-        computeDayCounts(programState);
-        drawChartScreen(programState, services);
+        chartDate.sourceText.clear();
+        parseDates(birthDate, chartDate, services.todayText(), true);
+        const MonthTable monthTable = loadMonthTable(calendarData);
+        const DayCounts counts = computeDayCounts(monthTable, birthDate, chartDate);
+        const ChartInput input{birthDate, chartDate, monthTable, counts.daysLived, counts.referenceDayCount, bannerText};
+        benchmark::DoNotOptimize(drawChartScreen(input, calendarData, services));
         benchmark::DoNotOptimize(services.screen().pixels().data());
     }
 }

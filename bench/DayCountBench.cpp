@@ -1,5 +1,5 @@
-#include "app/ProgramState.h"
 #include "dates/CalendarData.h"
+#include "dates/DateFields.h"
 #include "dates/DayCounting.h"
 
 #include <benchmark/benchmark.h>
@@ -12,20 +12,22 @@ namespace {
 // as a fourfold slope between the longer spans.
 void computeDayCountsOverSpan(benchmark::State& benchmarkState)
 {
-    ProgramState programState;
-    loadMonthTable(programState.calendarData, programState.monthTable);
+    CalendarData calendarData;
+    const MonthTable monthTable = loadMonthTable(calendarData);
     const auto spanYears = static_cast<float>(benchmarkState.range(0));
-    programState.birthDate.year = 100;
-    programState.birthDate.month = 7;
-    programState.birthDate.day = 4;
-    programState.chartDate.year = 100 + spanYears;
-    programState.chartDate.month = 10;
-    programState.chartDate.day = 1;
+    DateFields birthDate;
+    birthDate.year = 100;
+    birthDate.month = 7;
+    birthDate.day = 4;
+    DateFields chartDate;
+    chartDate.year = 100 + spanYears;
+    chartDate.month = 10;
+    chartDate.day = 1;
 
     for ([[maybe_unused]] auto iteration : benchmarkState) {
-        computeDayCounts(programState);
-        benchmark::DoNotOptimize(programState.daysLived);
-        benchmark::DoNotOptimize(programState.referenceDayCount);
+        const DayCounts counts = computeDayCounts(monthTable, birthDate, chartDate);
+        benchmark::DoNotOptimize(counts.daysLived);
+        benchmark::DoNotOptimize(counts.referenceDayCount);
     }
 }
 

@@ -6,10 +6,8 @@
 // and the year the two-digit-year rule makes of the year text.
 
 #include "FuzzCheck.h"
-#include "app/ProgramState.h"
 #include "dates/DateParsing.h"
-#include "dates/FakeClockServices.h"
-#include "dates/NumberText.h"
+#include "runtime/NumberText.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -103,18 +101,18 @@ void checkDateStep(const std::string& birthText, const std::string& chartText)
 {
     const ExpectedFields birth = expectedFieldsOf(birthText);
     const ExpectedFields chart = expectedFieldsOf(chartText.empty() ? today : chartText);
-    testSupport::FakeClockServices clock(today);
-    ProgramState state;
-    state.birthDate.sourceText = birthText;
-    state.chartDate.sourceText = chartText;
-    const auto failure = failureOf([&] { parseDates(state, clock, true); });
+    DateFields birthDate;
+    DateFields chartDate;
+    birthDate.sourceText = birthText;
+    chartDate.sourceText = chartText;
+    const auto failure = failureOf([&] { parseDates(birthDate, chartDate, today, true); });
 
     if (!birth.scans || !chart.scans) {
         require(failure == FailureCode::invalidArgument, "a text with too few fields does not fail with code 5");
         return;
     }
     if (chartText.empty()) {
-        require(state.chartDate.sourceText == today, "an empty chart text is not replaced by today");
+        require(chartDate.sourceText == today, "an empty chart text is not replaced by today");
     }
     const Extended birthYear = expectedYearOf(birth.year);
     const Extended chartYear = expectedYearOf(chart.year);
@@ -125,19 +123,19 @@ void checkDateStep(const std::string& birthText, const std::string& chartText)
         return;
     }
     require(largerYear < largestSingle * (1 + singleUnit), "no code 6 for a year beyond single precision");
-    checkDigitField(birth.month, state.birthDate.month);
-    checkDigitField(birth.day, state.birthDate.day);
-    checkDigitField(chart.month, state.chartDate.month);
-    checkDigitField(chart.day, state.chartDate.day);
-    checkYear(birthYear, state.birthDate.year);
-    checkYear(chartYear, state.chartDate.year);
+    checkDigitField(birth.month, birthDate.month);
+    checkDigitField(birth.day, birthDate.day);
+    checkDigitField(chart.month, chartDate.month);
+    checkDigitField(chart.day, chartDate.day);
+    checkYear(birthYear, birthDate.year);
+    checkYear(chartYear, chartDate.year);
 
     // A later chart reads only the chart text; the birth date stays as it is.
-    const DateFields birthBefore = state.birthDate;
-    state.chartDate.sourceText = birthText;
-    static_cast<void>(failureOf([&] { parseDates(state, clock, false); }));
-    require(state.birthDate.sourceText == birthBefore.sourceText && state.birthDate.monthText == birthBefore.monthText
-                && state.birthDate.dayText == birthBefore.dayText && state.birthDate.yearText == birthBefore.yearText,
+    const DateFields birthBefore = birthDate;
+    chartDate.sourceText = birthText;
+    static_cast<void>(failureOf([&] { parseDates(birthDate, chartDate, today, false); }));
+    require(birthDate.sourceText == birthBefore.sourceText && birthDate.monthText == birthBefore.monthText
+                && birthDate.dayText == birthBefore.dayText && birthDate.yearText == birthBefore.yearText,
             "a later chart changes the birth date's texts");
 }
 

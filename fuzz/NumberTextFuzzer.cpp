@@ -5,8 +5,8 @@
 // as a single-precision float; and any text at all reads as a finite value.
 
 #include "FuzzCheck.h"
-#include "dates/NumberText.h"
-#include "platform/NumberRules.h"
+#include "runtime/NumberRules.h"
+#include "runtime/NumberText.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

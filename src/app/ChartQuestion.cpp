@@ -1,8 +1,8 @@
 #include "app/ChartQuestion.h"
 
 #include "app/ProgramState.h"
-#include "platform/NumberRules.h"
 #include "platform/ScreenServices.h"
+#include "runtime/NumberRules.h"
 
 namespace biorhythm {
 

@@ -5,8 +5,8 @@
 #include "app/FailureTrap.h"
 #include "app/ProgramScreens.h"
 #include "app/ProgramState.h"
-#include "platform/ProgramFailure.h"
 #include "platform/ScreenServices.h"
+#include "runtime/ProgramFailure.h"
 
 namespace biorhythm {
 

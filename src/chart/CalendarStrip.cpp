@@ -1,10 +1,10 @@
 #include "chart/CalendarStrip.h"
 
-#include "app/ProgramState.h"
 #include "chart/MonthTableIndex.h"
-#include "dates/NumberText.h"
-#include "platform/NumberRules.h"
+#include "dates/CalendarData.h"
 #include "platform/ScreenServices.h"
+#include "runtime/NumberRules.h"
+#include "runtime/NumberText.h"
 
 #include <cstdint>
 #include <string>
@@ -36,10 +36,10 @@ constexpr std::uint16_t markerStyle = 0x00FF;
 
 } // namespace
 
-void drawCalendarStrip(ProgramState& state, ScreenServices& screen, float monthIndex)
+void drawCalendarStrip(const ChartInput& input, CalendarData& calendarData, ScreenServices& screen, float monthIndex)
 {
-    const MonthTable& table = state.monthTable;
-    const float chartDay = state.chartDate.day;
+    const MonthTable& table = input.monthTable;
+    const float chartDay = input.chartDate.day;
     float month = monthIndex;
     float day = 0;
     if (chartDay < daysBeforeWalkStart) {
@@ -52,10 +52,10 @@ void drawCalendarStrip(ProgramState& state, ScreenServices& screen, float monthI
     for (std::int16_t dayShown = 0; dayShown <= lastDayShown; ++dayShown) {
         const int column = 2 * dayShown + 1;
         screen.moveCursor(weekdayRow, column);
-        const std::string label = state.calendarData.readText();
+        const std::string label = calendarData.readText();
         screen.printText(label);
         if (label == lastLabelOfWeek) {
-            state.calendarData.restart();
+            calendarData.restart();
         }
 
         day = storeSingle(day + 1.0L);

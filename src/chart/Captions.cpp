@@ -1,10 +1,9 @@
 #include "chart/Captions.h"
 
-#include "app/ProgramState.h"
 #include "chart/MonthTableIndex.h"
-#include "dates/NumberText.h"
-#include "platform/NumberRules.h"
 #include "platform/ScreenServices.h"
+#include "runtime/NumberRules.h"
+#include "runtime/NumberText.h"
 
 #include <array>
 
@@ -35,24 +34,24 @@ Extended lengthOf(const std::string& text)
 
 } // namespace
 
-void drawCaptions(ProgramState& state, ScreenServices& screen, float monthIndex)
+float drawCaptions(const ChartInput& input, ScreenServices& screen, float monthIndex)
 {
     screen.moveCursor(1, 1);
     for (const int colour : bannerColours) {
         screen.setTextColour(colour);
-        screen.printText(state.bannerText);
+        screen.printText(input.bannerText);
         screen.endLine();
     }
 
-    const DateFields& chart = state.chartDate;
-    const DateFields& birth = state.birthDate;
-    const std::string& chartMonthName = state.monthTable.monthName[monthTableIndex(monthIndex)];
-    const std::string& birthMonthName = state.monthTable.monthName[monthTableIndex(birth.month)];
+    const DateFields& chart = input.chartDate;
+    const DateFields& birth = input.birthDate;
+    const std::string& chartMonthName = input.monthTable.monthName[monthTableIndex(monthIndex)];
+    const std::string& birthMonthName = input.monthTable.monthName[monthTableIndex(birth.month)];
 
     const float titleLength = storeSingle(lengthOf(chartMonthName) + titleFixedLength + lengthOf(chart.dayText));
-    state.titleEndColumn = storeSingle(titleLength / 2.0L + titleCentreColumn);
+    const float titleEndColumn = storeSingle(titleLength / 2.0L + titleCentreColumn);
     const float bornLength = storeSingle(lengthOf(birthMonthName) + birthFixedLength + lengthOf(birth.dayText));
-    const float livedLength = storeSingle(lengthOf(numberToText(state.daysLived)) + livedFixedLength);
+    const float livedLength = storeSingle(lengthOf(numberToText(input.daysLived)) + livedFixedLength);
 
     screen.setTextColour(captionColour);
 
@@ -63,7 +62,7 @@ void drawCaptions(ProgramState& state, ScreenServices& screen, float monthIndex)
     screen.printText(",");
     screen.printNumber(chart.year);
 
-    screen.moveCursor(birthRow, toInt16(static_cast<Extended>(state.titleEndColumn) - bornLength));
+    screen.moveCursor(birthRow, toInt16(static_cast<Extended>(titleEndColumn) - bornLength));
     screen.printText("Born ");
     screen.printText(birthMonthName);
     screen.printText(birth.dayText);
@@ -72,9 +71,10 @@ void drawCaptions(ProgramState& state, ScreenServices& screen, float monthIndex)
 
     screen.moveCursor(livedRow, toInt16(livedCentreColumn - livedLength / 2.0L));
     screen.printText("You have lived ");
-    screen.printNumber(state.daysLived);
+    screen.printNumber(input.daysLived);
     screen.printText(" days");
     screen.endLine();
+    return titleEndColumn;
 }
 
 } // namespace biorhythm

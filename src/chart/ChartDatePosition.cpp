@@ -1,8 +1,8 @@
 #include "chart/ChartDatePosition.h"
 
-#include "app/ProgramState.h"
+#include "dates/CalendarData.h"
 #include "dates/DayCounting.h"
-#include "platform/NumberRules.h"
+#include "runtime/NumberRules.h"
 
 #include <cstdint>
 
@@ -19,16 +19,16 @@ constexpr Extended earlyReferenceWeekdayNumber = 7;
 
 } // namespace
 
-ChartDatePosition locateChartDate(const ProgramState& state)
+ChartDatePosition locateChartDate(const DateFields& chartDate, float referenceDayCount)
 {
-    const DateFields& chart = state.chartDate;
     ChartDatePosition position;
-    position.leapFlag = isLeapYear(chart.year) ? 1.0F : 0.0F;
-    position.monthIndex = storeSingle(chart.month + MonthTable::leapOffset * static_cast<Extended>(position.leapFlag));
+    position.leapFlag = isLeapYear(chartDate.year) ? 1.0F : 0.0F;
+    position.monthIndex =
+        storeSingle(chartDate.month + MonthTable::leapOffset * static_cast<Extended>(position.leapFlag));
 
-    const Extended weeks = state.referenceDayCount / daysPerWeek;
+    const Extended weeks = referenceDayCount / daysPerWeek;
     const float remainder = storeSingle(wholePart(daysPerWeek * (weeks - wholePart(weeks)) + 0.5L));
-    if (chart.year > lastYearFromEarlyReference) {
+    if (chartDate.year > lastYearFromEarlyReference) {
         position.weekdayNumber = storeSingle(remainder + laterReferenceWeekdayOffset);
         if (position.weekdayNumber > daysPerWeek) {
             position.weekdayNumber = storeSingle(position.weekdayNumber - daysPerWeek);

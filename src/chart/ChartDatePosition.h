@@ -1,9 +1,10 @@
 #pragma once
 
+#include "dates/DateFields.h"
+
 namespace biorhythm {
 
 class CalendarData;
-struct ProgramState;
 
 // Where the chart date stands in the month table and in the week.
 struct ChartDatePosition {
@@ -17,7 +18,7 @@ struct ChartDatePosition {
 };
 
 // Works the position out from the chart date and its reference day count.
-ChartDatePosition locateChartDate(const ProgramState& state);
+ChartDatePosition locateChartDate(const DateFields& chartDate, float referenceDayCount);
 
 // Leaves the calendar cursor on the weekday label of the chart date, which is
 // also that of the first day shown, a week earlier.

@@ -1,6 +1,5 @@
 #include "chart/ChartScreen.h"
 
-#include "app/ProgramState.h"
 #include "chart/CalendarStrip.h"
 #include "chart/Captions.h"
 #include "chart/ChartDatePosition.h"
@@ -18,18 +17,19 @@ constexpr int frameTextColour = 14;
 
 } // namespace
 
-void drawChartScreen(ProgramState& state, ScreenServices& screen)
+float drawChartScreen(const ChartInput& input, CalendarData& calendarData, ScreenServices& screen)
 {
-    const ChartDatePosition position = locateChartDate(state);
-    placeOnWeekdayLabel(state.calendarData, position.weekdayNumber);
+    const ChartDatePosition position = locateChartDate(input.chartDate, input.referenceDayCount);
+    placeOnWeekdayLabel(calendarData, position.weekdayNumber);
     screen.clearScreen();
-    drawCalendarStrip(state, screen, position.monthIndex);
+    drawCalendarStrip(input, calendarData, screen, position.monthIndex);
     drawDateMarks(screen);
-    drawCaptions(state, screen, position.monthIndex);
+    const float titleEndColumn = drawCaptions(input, screen, position.monthIndex);
     drawLegend(screen);
     screen.setTextColour(frameTextColour);
     drawFrame(screen);
-    drawCurves(state, screen);
+    drawCurves(input.daysLived, screen);
+    return titleEndColumn;
 }
 
 } // namespace biorhythm

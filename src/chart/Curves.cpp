@@ -1,8 +1,7 @@
 #include "chart/Curves.h"
 
-#include "app/ProgramState.h"
-#include "platform/NumberRules.h"
 #include "platform/ScreenServices.h"
+#include "runtime/NumberRules.h"
 
 #include <cmath>
 #include <cstdint>
@@ -55,12 +54,11 @@ void drawCurve(const Cycle& cycle, float daysLived, ScreenServices& screen)
     }
 }
 
-void drawCurves(ProgramState& state, ScreenServices& screen)
+void drawCurves(float daysLived, ScreenServices& screen)
 {
     for (const Cycle& cycle : cycleTable) {
-        drawCurve(cycle, state.daysLived, screen);
+        drawCurve(cycle, daysLived, screen);
     }
-    state.colourCounter = 0;
 }
 
 } // namespace biorhythm

@@ -5,11 +5,9 @@
 namespace biorhythm {
 
 class ScreenServices;
-struct ProgramState;
 
-// The three curves in table order, phased from the days lived; leaves the
-// colour counter at 0 for the question that follows the chart.
-void drawCurves(ProgramState& state, ScreenServices& screen);
+// The three curves in table order, phased from the days lived.
+void drawCurves(float daysLived, ScreenServices& screen);
 
 // One cycle as 39 samples, 16 pixels apart from x = 1, joined by lines in
 // the cycle's colour and style. daysLived is that of the chart date.

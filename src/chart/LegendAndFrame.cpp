@@ -1,8 +1,8 @@
 #include "chart/LegendAndFrame.h"
 
 #include "chart/CycleTable.h"
-#include "platform/NumberRules.h"
 #include "platform/ScreenServices.h"
+#include "runtime/NumberRules.h"
 
 namespace biorhythm {
 

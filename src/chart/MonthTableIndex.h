@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dates/MonthTable.h"
-#include "platform/NumberRules.h"
-#include "platform/ProgramFailure.h"
+#include "runtime/NumberRules.h"
+#include "runtime/ProgramFailure.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,7 @@
 #include "dates/CalendarData.h"
 
-#include "dates/MonthTable.h"
-#include "dates/NumberText.h"
-#include "platform/ProgramFailure.h"
+#include "runtime/NumberText.h"
+#include "runtime/ProgramFailure.h"
 
 #include <array>
 #include <string_view>
@@ -50,8 +49,9 @@ Extended CalendarData::readNumber()
     return reading.value;
 }
 
-void loadMonthTable(CalendarData& calendarData, MonthTable& monthTable)
+MonthTable loadMonthTable(CalendarData& calendarData)
 {
+    MonthTable monthTable;
     calendarData.restart();
     while (calendarData.readText() != monthMarker) {
     }
@@ -59,6 +59,7 @@ void loadMonthTable(CalendarData& calendarData, MonthTable& monthTable)
         monthTable.monthName[index] = calendarData.readText();
         monthTable.monthLength[index] = storeSingle(calendarData.readNumber());
     }
+    return monthTable;
 }
 
 } // namespace biorhythm

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "platform/NumberRules.h"
+#include "dates/MonthTable.h"
+#include "runtime/NumberRules.h"
 
 #include <string>
 
 namespace biorhythm {
-
-struct MonthTable;
 
 // The fixed list of calendar texts (weekday initials from Saturday, the
 // marker "month", then 28 month name and length pairs), read through one
@@ -27,7 +26,7 @@ private:
     int cursor_ = 0;
 };
 
-// Fills the table from the list; leaves the cursor past the last item.
-void loadMonthTable(CalendarData& calendarData, MonthTable& monthTable);
+// The month table as the list holds it; leaves the cursor past the last item.
+MonthTable loadMonthTable(CalendarData& calendarData);
 
 } // namespace biorhythm

@@ -1,9 +1,8 @@
 #include "dates/DateChecks.h"
 
-#include "app/ProgramState.h"
 #include "dates/DayCounting.h"
-#include "platform/NumberRules.h"
-#include "platform/ProgramFailure.h"
+#include "runtime/NumberRules.h"
+#include "runtime/ProgramFailure.h"
 
 #include <cstddef>
 
@@ -34,10 +33,10 @@ bool isUsableDate(const MonthTable& monthTable, const DateFields& date, Extended
 
 } // namespace
 
-void refuseUnusableDates(const ProgramState& state)
+void refuseUnusableDates(const MonthTable& monthTable, const DateFields& birthDate, const DateFields& chartDate)
 {
-    if (!isUsableDate(state.monthTable, state.birthDate, earliestBirthYear)
-        || !isUsableDate(state.monthTable, state.chartDate, earliestChartYear)) {
+    if (!isUsableDate(monthTable, birthDate, earliestBirthYear)
+        || !isUsableDate(monthTable, chartDate, earliestChartYear)) {
         throw ProgramFailure(FailureCode::invalidArgument);
     }
 }

@@ -1,14 +1,15 @@
 #pragma once
 
-namespace biorhythm {
+#include "dates/DateFields.h"
+#include "dates/MonthTable.h"
 
-struct ProgramState;
+namespace biorhythm {
 
 // Refuses, with code 5, dates the day counting cannot take: a month or day
 // that is not a whole number within its calendar range (by the loaded month
 // table), a fractional year, a birth year outside 1 to 9999 or a chart year
 // outside 100 to 9999. Within these bounds every count stays exact in single
 // precision and every month index stays inside the month table.
-void refuseUnusableDates(const ProgramState& state);
+void refuseUnusableDates(const MonthTable& monthTable, const DateFields& birthDate, const DateFields& chartDate);
 
 } // namespace biorhythm

@@ -1,10 +1,8 @@
 #include "dates/DateParsing.h"
 
-#include "app/ProgramState.h"
-#include "dates/NumberText.h"
-#include "platform/NumberRules.h"
-#include "platform/ProgramFailure.h"
-#include "platform/ScreenServices.h"
+#include "runtime/NumberRules.h"
+#include "runtime/NumberText.h"
+#include "runtime/ProgramFailure.h"
 
 #include <cstddef>
 #include <string>
@@ -72,19 +70,19 @@ void convertDateFields(DateFields& birth, DateFields& chart)
     chart.year = storedValueOf(chart.yearText);
 }
 
-void parseDates(ProgramState& state, ScreenServices& screen, bool firstPass)
+void parseDates(DateFields& birthDate, DateFields& chartDate, std::string_view todayText, bool firstPass)
 {
     if (firstPass) {
-        scanDateText(state.birthDate);
-        applyCenturyRule(state.birthDate);
+        scanDateText(birthDate);
+        applyCenturyRule(birthDate);
     }
     // Only the text of length 0 means today: blanks are a date, if a poor one.
-    if (state.chartDate.sourceText.empty()) {
-        state.chartDate.sourceText = screen.todayText();
+    if (chartDate.sourceText.empty()) {
+        chartDate.sourceText = todayText;
     }
-    scanDateText(state.chartDate);
-    applyCenturyRule(state.chartDate);
-    convertDateFields(state.birthDate, state.chartDate);
+    scanDateText(chartDate);
+    applyCenturyRule(chartDate);
+    convertDateFields(birthDate, chartDate);
 }
 
 } // namespace biorhythm

@@ -2,16 +2,15 @@
 
 #include "dates/DateFields.h"
 
+#include <string_view>
+
 namespace biorhythm {
 
-struct ProgramState;
-class ScreenServices;
-
 // The date step of one chart: scans the birth date text (first pass only)
-// and the chart date text, an empty chart text meaning today, then converts
-// all six fields. Code 5 for a text too short to hold three fields, code 6
-// for a year beyond single precision.
-void parseDates(ProgramState& state, ScreenServices& screen, bool firstPass);
+// and the chart date text, an empty chart text taking todayText in its
+// place, then converts all six fields. Code 5 for a text too short to hold
+// three fields, code 6 for a year beyond single precision.
+void parseDates(DateFields& birthDate, DateFields& chartDate, std::string_view todayText, bool firstPass);
 
 // Splits sourceText into month digits, day digits and the unfiltered rest;
 // any character that is not a decimal digit ends a field. Code 5 when the

@@ -1,8 +1,5 @@
 #include "dates/DayCounting.h"
 
-#include "app/ProgramState.h"
-#include "dates/MonthTable.h"
-
 #include <cstdint>
 
 namespace biorhythm {
@@ -148,23 +145,25 @@ float countDays(const MonthTable& monthTable, CalendarDate earlier, const Calend
     return storeSingle(total + dayOfYear(monthTable, later));
 }
 
-void computeDayCounts(ProgramState& state)
+DayCounts computeDayCounts(const MonthTable& monthTable, const DateFields& birthDate, const DateFields& chartDate)
 {
-    const CalendarDate birth = calendarDateOf(state.birthDate);
-    const CalendarDate chart = calendarDateOf(state.chartDate);
+    const CalendarDate birth = calendarDateOf(birthDate);
+    const CalendarDate chart = calendarDateOf(chartDate);
 
+    DayCounts counts;
     const int order = compareDates(chart, birth);
     if (order == 0) {
-        state.daysLived = 0;
+        counts.daysLived = 0;
     } else if (order > 0) {
-        state.daysLived = countDays(state.monthTable, birth, chart);
+        counts.daysLived = countDays(monthTable, birth, chart);
     } else {
-        state.daysLived = storeSingle(-Extended{countDays(state.monthTable, chart, birth)});
+        counts.daysLived = storeSingle(-Extended{countDays(monthTable, chart, birth)});
     }
 
     const CalendarDate& referenceDate = chart.year > modernReferenceDate.year ? modernReferenceDate
                                                                               : earliestReferenceDate;
-    state.referenceDayCount = countDays(state.monthTable, referenceDate, chart);
+    counts.referenceDayCount = countDays(monthTable, referenceDate, chart);
+    return counts;
 }
 
 } // namespace biorhythm

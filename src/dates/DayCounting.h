@@ -1,12 +1,20 @@
 #pragma once
 
 #include "dates/CalendarDate.h"
-#include "platform/NumberRules.h"
+#include "dates/DateFields.h"
+#include "dates/MonthTable.h"
+#include "runtime/NumberRules.h"
 
 namespace biorhythm {
 
-struct MonthTable;
-struct ProgramState;
+// The two counts a chart is drawn from.
+struct DayCounts {
+    // Negative when the chart date is the earlier.
+    float daysLived = 0;
+    // Days from the reference date to the chart date, which place the chart
+    // date in the week.
+    float referenceDayCount = 0;
+};
 
 // The Gregorian rule, applied to every year (also before 1752).
 bool isLeapYear(Extended year);
@@ -23,10 +31,9 @@ float daysLeftInYear(const MonthTable& monthTable, const CalendarDate& date);
 // quarter of the span rather than with every year.
 float countDays(const MonthTable& monthTable, CalendarDate earlier, const CalendarDate& later);
 
-// Sets daysLived (negative when the chart date is the earlier) and then
-// referenceDayCount, counted from 14 September 1752 for chart years after
-// 1752 and from 1 January 100 otherwise. The dates must be whole, valid
-// calendar dates with a chart year of 100 or later.
-void computeDayCounts(ProgramState& state);
+// daysLived, and referenceDayCount counted from 14 September 1752 for chart
+// years after 1752 and from 1 January 100 otherwise. The dates must be
+// whole, valid calendar dates with a chart year of 100 or later.
+DayCounts computeDayCounts(const MonthTable& monthTable, const DateFields& birthDate, const DateFields& chartDate);
 
 } // namespace biorhythm

@@ -2,7 +2,7 @@
 
 #include "platform/Glyphs.h"
 #include "platform/Palette.h"
-#include "platform/ProgramFailure.h"
+#include "runtime/ProgramFailure.h"
 
 #include <algorithm>
 #include <bit>

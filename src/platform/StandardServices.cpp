@@ -1,8 +1,8 @@
 #include "platform/StandardServices.h"
 
-#include "dates/NumberText.h"
 #include "platform/LineEditor.h"
-#include "platform/ProgramFailure.h"
+#include "runtime/NumberText.h"
+#include "runtime/ProgramFailure.h"
 
 namespace biorhythm {
 

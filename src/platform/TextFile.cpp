@@ -1,6 +1,6 @@
 #include "platform/TextFile.h"
 
-#include "platform/ProgramFailure.h"
+#include "runtime/ProgramFailure.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -3,8 +3,6 @@
 
 #include "ChartFixture.h"
 #include "StripText.h"
-#include "dates/DateParsing.h"
-#include "dates/DayCounting.h"
 #include "support/ScreenText.h"
 
 #include <gtest/gtest.h>
@@ -57,17 +55,6 @@ std::string dateText(const chrono::year_month_day& date)
 
 class CalendarStrip : public testing::ChartTest {
 protected:
-    // One chart pass for a birth date and a chart date, as the driver runs it.
-    void drawChartFor(const std::string& birthText, const std::string& chartText)
-    {
-        state.birthDate.sourceText = birthText;
-        state.chartDate.sourceText = chartText;
-        parseDates(state, services, true);
-        loadMonthTable(state.calendarData, state.monthTable);
-        computeDayCounts(state);
-        drawChartScreen(state, services);
-    }
-
     void expectStripOf(const chrono::year_month_day& chartDate)
     {
         const std::string text = dateText(chartDate);

@@ -36,7 +36,8 @@ struct CaptionCase {
 
 class Captions : public testing::ChartTest {
 protected:
-    void drawFor(const CaptionCase& testCase)
+    // Returns titleEndColumn.
+    float drawFor(const CaptionCase& testCase)
     {
         services.clearScreen();
         state.chartDate.month = testCase.chart.month;
@@ -46,7 +47,7 @@ protected:
         state.birthDate.year = testCase.birth.year;
         state.birthDate.dayText = testCase.birth.dayText;
         state.daysLived = testCase.daysLived;
-        drawCaptions(state, services, testCase.monthIndex);
+        return drawCaptions(state.input(), services, testCase.monthIndex);
     }
 
     // The line starts in its column: the cell before it is blank and the
@@ -83,8 +84,7 @@ TEST_F(Captions, LinesStandWhereTheirMeasuresPutThem)
          {26, "Chart for July 4, 200"}, {30, "Born June 30, 150"}, {24, "You have lived  18297  days"}},
     };
     for (const CaptionCase& testCase : cases) {
-        drawFor(testCase);
-        EXPECT_EQ(state.titleEndColumn, testCase.titleEndColumn) << testCase.name;
+        EXPECT_EQ(drawFor(testCase), testCase.titleEndColumn) << testCase.name;
         expectLine(1, testCase.title, testCase.name);
         expectLine(2, testCase.born, testCase.name);
         expectLine(3, testCase.lived, testCase.name);

@@ -1,12 +1,17 @@
 #pragma once
 
-#include "app/ProgramState.h"
+#include "chart/ChartInput.h"
+#include "chart/ChartScreen.h"
 #include "dates/CalendarData.h"
+#include "dates/DateFields.h"
+#include "dates/DateParsing.h"
+#include "dates/DayCounting.h"
+#include "dates/MonthTable.h"
 #include "platform/Clock.h"
 #include "platform/EmulatedScreen.h"
-#include "platform/ProgramFailure.h"
 #include "platform/StandardServices.h"
 #include "platform/headless/ScriptedBackEnd.h"
+#include "runtime/ProgramFailure.h"
 #include "support/FailureCode.h"
 
 #include <gtest/gtest.h>
@@ -19,18 +24,44 @@
 
 namespace biorhythm::testing {
 
-// An in-memory graphics screen and a program state whose month table is
+// What the driver holds for a chart: the dates, the calendar list with its
+// cursor and the month table loaded from it, the counts and the banner.
+struct ChartState {
+    DateFields birthDate;
+    DateFields chartDate;
+    CalendarData calendarData;
+    MonthTable monthTable = loadMonthTable(calendarData);
+    float daysLived = 0;
+    float referenceDayCount = 0;
+    std::string bannerText = "B i o r h y t h m s";
+
+    ChartInput input() const
+    {
+        return {birthDate, chartDate, monthTable, daysLived, referenceDayCount, bannerText};
+    }
+};
+
+// An in-memory graphics screen and the chart state with its month table
 // loaded, as every chart finds them.
 class ChartTest : public ::testing::Test {
 protected:
-    ChartTest()
-    {
-        services.setGraphicsMode();
-        state.bannerText = "B i o r h y t h m s";
-        loadMonthTable(state.calendarData, state.monthTable);
-    }
+    ChartTest() { services.setGraphicsMode(); }
 
     const EmulatedScreen& screen() const { return services.screen(); }
+
+    // One chart from the two date texts, as the driver draws it (an empty
+    // chart text stands for the fixed today); returns titleEndColumn.
+    float drawChartFor(const std::string& birthText, const std::string& chartText)
+    {
+        state.birthDate.sourceText = birthText;
+        state.chartDate.sourceText = chartText;
+        parseDates(state.birthDate, state.chartDate, today, true);
+        state.monthTable = loadMonthTable(state.calendarData);
+        const DayCounts counts = computeDayCounts(state.monthTable, state.birthDate, state.chartDate);
+        state.daysLived = counts.daysLived;
+        state.referenceDayCount = counts.referenceDayCount;
+        return drawChartScreen(state.input(), state.calendarData, services);
+    }
 
     // Plain modulo on the raw engine output gives the same sequence with
     // every standard library, unlike the distributions.
@@ -40,9 +71,10 @@ protected:
         return lowest + static_cast<int>(engine() % range);
     }
 
+    static constexpr const char* today = "03-15-1987";
     ScriptedBackEnd backEnd;
-    StandardServices services{backEnd, "", Clock("03-15-1987")};
-    ProgramState state;
+    StandardServices services{backEnd, "", Clock(today)};
+    ChartState state;
     std::mt19937 engine{20240601U};
 };
 

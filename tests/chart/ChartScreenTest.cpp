@@ -1,8 +1,6 @@
 #include "chart/ChartScreen.h"
 
 #include "ChartFixture.h"
-#include "dates/DateParsing.h"
-#include "dates/DayCounting.h"
 #include "support/ScreenText.h"
 
 #include <gtest/gtest.h>
@@ -12,15 +10,7 @@ namespace {
 
 class ChartScreen : public testing::ChartTest {
 protected:
-    void drawRoadExample()
-    {
-        state.birthDate.sourceText = "9-15-73";
-        state.chartDate.sourceText = "";
-        parseDates(state, services, true);
-        loadMonthTable(state.calendarData, state.monthTable);
-        computeDayCounts(state);
-        drawChartScreen(state, services);
-    }
+    float drawRoadExample() { return drawChartFor("9-15-73", ""); }
 };
 
 TEST_F(ChartScreen, StartsFromAClearedScreenAndLeavesWhatTheQuestionNeeds)
@@ -28,15 +18,13 @@ TEST_F(ChartScreen, StartsFromAClearedScreenAndLeavesWhatTheQuestionNeeds)
     services.moveCursor(21, 30);
     services.printText("left over");
     services.plotPoint(630, 340);
-    state.colourCounter = 8;
     services.setTextColour(14);
-    drawRoadExample();
+    const float titleEndColumn = drawRoadExample();
 
     EXPECT_EQ(testing::textAt(screen(), 21, 30, 38), "         ");
     EXPECT_EQ(screen().pixel(630, 340), 0);
     EXPECT_EQ(screen().textColour(), 14);
-    EXPECT_EQ(state.colourCounter, 0);
-    EXPECT_EQ(state.titleEndColumn, 48.5F);
+    EXPECT_EQ(titleEndColumn, 48.5F);
     EXPECT_EQ(testing::textAt(screen(), 1, 26, 49), "Chart for March 15, 1987");
     EXPECT_EQ(testing::textAt(screen(), 3, 24, 49), "You have lived  4929  days");
 }

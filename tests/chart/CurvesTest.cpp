@@ -147,8 +147,7 @@ TEST_F(Curves, NoCurveLeavesTheCurveArea)
     }
     for (const int daysLived : dayCounts) {
         services.clearScreen();
-        state.daysLived = static_cast<float>(daysLived);
-        drawCurves(state, services);
+        drawCurves(static_cast<float>(daysLived), services);
         expectInsideCurveArea(std::to_string(daysLived) + " days lived");
         // The last sample stands at x = 609, where the Emotional curve ends.
         EXPECT_EQ(screen().graphicsPosition().x, lastSampleColumn);
@@ -175,7 +174,7 @@ TEST_F(Curves, FirstPointKeepsThePlotColourUnlessTheStyleRepaintsIt)
     }
 }
 
-TEST_F(Curves, LaterCurvesOverdrawEarlierOnesAndTheColourCounterIsReset)
+TEST_F(Curves, LaterCurvesOverdrawEarlierOnes)
 {
     constexpr float daysLived = 10000;
     // The screen that painting the curves one over the other in table order
@@ -192,10 +191,7 @@ TEST_F(Curves, LaterCurvesOverdrawEarlierOnesAndTheColourCounterIsReset)
     }
 
     services.clearScreen();
-    state.daysLived = daysLived;
-    state.colourCounter = 11;
-    drawCurves(state, services);
-    EXPECT_EQ(state.colourCounter, 0);
+    drawCurves(daysLived, services);
     EXPECT_TRUE(screen().pixels() == expected);
     // Emotional comes last: the graphics position is its last sample.
     const auto lastRow = closedFormRow(10000, 28, lastSampleColumn);

@@ -1,7 +1,7 @@
 #include "dates/CalendarData.h"
 
-#include "support/FailureCode.h"
 #include "dates/MonthTable.h"
+#include "support/FailureCode.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ TEST_F(CalendarDataTest, ListStartsWithWeekdayInitialsFromSaturdayThenTheMarker)
 
 TEST_F(CalendarDataTest, LoadedTableHoldsBothHalvesInOrder)
 {
-    loadMonthTable(calendarData, monthTable);
+    monthTable = loadMonthTable(calendarData);
     const std::vector<MonthRow> common = expectedHalf(28);
     const std::vector<MonthRow> leap = expectedHalf(29);
     for (std::size_t index = 0; index < common.size(); ++index) {
@@ -61,7 +61,7 @@ TEST_F(CalendarDataTest, LoadedTableHoldsBothHalvesInOrder)
 
 TEST_F(CalendarDataTest, MonthsOfEachHalfAddUpToTheYear)
 {
-    loadMonthTable(calendarData, monthTable);
+    monthTable = loadMonthTable(calendarData);
     const auto& lengths = monthTable.monthLength;
     EXPECT_EQ(std::accumulate(lengths.begin() + 1, lengths.begin() + 13, 0.0f), 365.0f);
     EXPECT_EQ(std::accumulate(lengths.begin() + 15, lengths.begin() + 27, 0.0f), 366.0f);
@@ -69,7 +69,7 @@ TEST_F(CalendarDataTest, MonthsOfEachHalfAddUpToTheYear)
 
 TEST_F(CalendarDataTest, LoadingLeavesTheCursorAtTheEndAndRestartReadsFromTheTop)
 {
-    loadMonthTable(calendarData, monthTable);
+    monthTable = loadMonthTable(calendarData);
     EXPECT_EQ(calendarData.cursor(), CalendarData::itemCount);
     EXPECT_EQ(failureOf([&] { (void)calendarData.readText(); }), FailureCode::noItemLeft);
     EXPECT_EQ(failureOf([&] { (void)calendarData.readNumber(); }), FailureCode::noItemLeft);
@@ -79,14 +79,14 @@ TEST_F(CalendarDataTest, LoadingLeavesTheCursorAtTheEndAndRestartReadsFromTheTop
 
 TEST_F(CalendarDataTest, ReloadingFromAnyCursorGivesTheSameTable)
 {
-    loadMonthTable(calendarData, monthTable);
+    monthTable = loadMonthTable(calendarData);
     const MonthTable first = monthTable;
     monthTable = MonthTable{};
     calendarData.restart();
     (void)calendarData.readText();
     (void)calendarData.readText();
     (void)calendarData.readText();
-    loadMonthTable(calendarData, monthTable);
+    monthTable = loadMonthTable(calendarData);
     EXPECT_EQ(monthTable.monthName, first.monthName);
     EXPECT_EQ(monthTable.monthLength, first.monthLength);
 }

@@ -37,7 +37,7 @@ protected:
         } else {
             setDates(usableDate, date);
         }
-        return failureOf([this] { refuseUnusableDates(state); });
+        return failureOf([this] { refuseUnusableDates(state.monthTable, state.birthDate, state.chartDate); });
     }
 
     static std::optional<FailureCode> expectedOutcome(bool accepted)

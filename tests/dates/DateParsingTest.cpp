@@ -1,8 +1,6 @@
 #include "dates/DateParsing.h"
 
 #include "support/FailureCode.h"
-#include "FakeClockServices.h"
-#include "app/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +10,6 @@
 namespace biorhythm {
 namespace {
 
-using testSupport::FakeClockServices;
 using testSupport::failureOf;
 
 constexpr const char* fixedToday = "03-07-1991";
@@ -49,6 +46,12 @@ void PrintTo(const ParseCase& parseCase, std::ostream* stream)
     *stream << "birth \"" << parseCase.birthText << "\", chart \"" << parseCase.chartText << '"';
 }
 
+// The two dates the date step works on.
+struct ParsedDates {
+    DateFields birthDate;
+    DateFields chartDate;
+};
+
 class ParseDates : public ::testing::TestWithParam<ParseCase> {
 protected:
     // Values of an earlier chart, which a failed pass must leave alone.
@@ -63,8 +66,7 @@ protected:
         }
     }
 
-    ProgramState state;
-    FakeClockServices screen{fixedToday};
+    ParsedDates state;
 };
 
 TEST_P(ParseDates, GivesTheSixNumbersOrTheFailureCode)
@@ -74,7 +76,7 @@ TEST_P(ParseDates, GivesTheSixNumbersOrTheFailureCode)
     state.chartDate.sourceText = parseCase.chartText;
 
     const std::optional<FailureCode> failure =
-        failureOf([&] { parseDates(state, screen, true); });
+        failureOf([&] { parseDates(state.birthDate, state.chartDate, fixedToday, true); });
 
     ASSERT_EQ(failure, parseCase.failure);
     if (parseCase.failure == FailureCode::invalidArgument) {
@@ -143,8 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, ParseDates, ::testing::Values(
 
 class DateStep : public ::testing::Test {
 protected:
-    ProgramState state;
-    FakeClockServices screen{fixedToday};
+    ParsedDates state;
 };
 
 TEST_F(DateStep, ScanKeepsDigitsAsWrittenAndTheYearRestUnfiltered)
@@ -186,10 +187,10 @@ TEST_F(DateStep, NoDigitOfAFailedScanSurvives)
 {
     state.birthDate.sourceText = "9";
     state.chartDate.sourceText = "1 2 1990";
-    EXPECT_EQ(failureOf([&] { parseDates(state, screen, true); }), FailureCode::invalidArgument);
+    EXPECT_EQ(failureOf([&] { parseDates(state.birthDate, state.chartDate, fixedToday, true); }), FailureCode::invalidArgument);
 
     state.birthDate.sourceText = "10 15 73";
-    parseDates(state, screen, true);
+    parseDates(state.birthDate, state.chartDate, fixedToday, true);
     EXPECT_EQ(state.birthDate.month, 10);
     EXPECT_EQ(state.birthDate.day, 15);
 }
@@ -197,29 +198,29 @@ TEST_F(DateStep, NoDigitOfAFailedScanSurvives)
 TEST_F(DateStep, EmptyChartTextBecomesTodayAndKeepsTheDayTextAsWritten)
 {
     state.birthDate.sourceText = "9 15 73";
-    parseDates(state, screen, true);
-    EXPECT_EQ(screen.todayCalls(), 1);
+    parseDates(state.birthDate, state.chartDate, fixedToday, true);
     EXPECT_EQ(state.chartDate.sourceText, fixedToday);
     EXPECT_EQ(state.chartDate.monthText, "03");
     EXPECT_EQ(state.chartDate.dayText, "07");
     EXPECT_EQ(state.chartDate.yearText, "1991");
 
+    // Blanks are not empty: they stay the chart text.
     state.chartDate.sourceText = "   ";
-    parseDates(state, screen, false);
-    EXPECT_EQ(screen.todayCalls(), 1);
+    parseDates(state.birthDate, state.chartDate, fixedToday, false);
+    EXPECT_EQ(state.chartDate.sourceText, "   ");
 }
 
 TEST_F(DateStep, LaterPassesKeepTheBirthTextsButConvertThemAgain)
 {
     state.birthDate.sourceText = "9 15 73";
     state.chartDate.sourceText = "1 2 1990";
-    parseDates(state, screen, true);
+    parseDates(state.birthDate, state.chartDate, fixedToday, true);
 
     state.birthDate.sourceText = "1 1 1";
     state.birthDate.month = 0;
     state.birthDate.year = 0;
     state.chartDate.sourceText = "3 4 1995";
-    parseDates(state, screen, false);
+    parseDates(state.birthDate, state.chartDate, fixedToday, false);
 
     EXPECT_EQ(state.birthDate.monthText, "9");
     EXPECT_EQ(state.birthDate.month, 9);

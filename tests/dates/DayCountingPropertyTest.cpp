@@ -56,7 +56,7 @@ protected:
     void expectAgreement(const chrono::year_month_day& birth, const chrono::year_month_day& chart)
     {
         setDates(toCalendarDate(birth), toCalendarDate(chart));
-        computeDayCounts(state);
+        computeCounts();
 
         const auto expectedDaysLived = (chrono::sys_days{chart} - chrono::sys_days{birth}).count();
         ASSERT_EQ(state.daysLived, static_cast<float>(expectedDaysLived))

@@ -67,7 +67,7 @@ class DaysLived : public testSupport::LoadedMonthTable, public ::testing::TestWi
 TEST_P(DaysLived, CountsSignedDaysFromBirthToChart)
 {
     setDates(GetParam().birth, GetParam().chart);
-    computeDayCounts(state);
+    computeCounts();
     EXPECT_EQ(state.daysLived, GetParam().daysLived);
 }
 
@@ -123,7 +123,7 @@ class ReferenceDayCount : public testSupport::LoadedMonthTable,
 TEST_P(ReferenceDayCount, CountsFromTheReferenceDateOfTheChartYear)
 {
     setDates(birthday, GetParam().chart);
-    computeDayCounts(state);
+    computeCounts();
     EXPECT_EQ(state.referenceDayCount, GetParam().referenceDayCount);
 }
 
@@ -154,7 +154,7 @@ TEST_F(DayCountingTest, ReadsOnlyTheCommonYearMonthsOfTheTable)
     };
     for (const SpanCase& spanCase : cases) {
         setDates(spanCase.birth, spanCase.chart);
-        computeDayCounts(state);
+        computeCounts();
         EXPECT_EQ(state.daysLived, spanCase.daysLived) << ::testing::PrintToString(spanCase);
     }
 }

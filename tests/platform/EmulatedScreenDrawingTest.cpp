@@ -1,5 +1,5 @@
 #include "platform/EmulatedScreen.h"
-#include "platform/ProgramFailure.h"
+#include "runtime/ProgramFailure.h"
 #include "support/FailureCode.h"
 
 #include <gtest/gtest.h>

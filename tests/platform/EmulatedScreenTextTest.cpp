@@ -1,7 +1,7 @@
 #include "platform/EmulatedScreen.h"
 #include "platform/Glyphs.h"
 #include "platform/Palette.h"
-#include "platform/ProgramFailure.h"
+#include "runtime/ProgramFailure.h"
 #include "support/ScreenText.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "platform/ProgramFailure.h"
 #include "platform/StandardServices.h"
 #include "platform/headless/KeyScript.h"
 #include "platform/headless/ScriptedBackEnd.h"
+#include "runtime/ProgramFailure.h"
 #include "support/ScreenText.h"
 
 #include <gtest/gtest.h>

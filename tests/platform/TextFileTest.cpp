@@ -1,5 +1,5 @@
-#include "platform/ProgramFailure.h"
 #include "platform/TextFile.h"
+#include "runtime/ProgramFailure.h"
 #include "support/FailureCode.h"
 #include "support/ScratchDirectory.h"
 

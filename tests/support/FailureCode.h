@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ProgramFailure.h"
+#include "runtime/ProgramFailure.h"
 
 #include <optional>
 #include <ostream>

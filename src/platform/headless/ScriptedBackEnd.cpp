@@ -1,6 +1,6 @@
 #include "platform/headless/ScriptedBackEnd.h"
 
-#include "platform/ProgramFailure.h"
+#include "runtime/ProgramFailure.h"
 
 namespace biorhythm {
 

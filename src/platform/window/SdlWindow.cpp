@@ -1,8 +1,8 @@
 #include "platform/window/SdlWindow.h"
 
 #include "platform/EmulatedScreen.h"
-#include "platform/ProgramFailure.h"
 #include "platform/window/VideoDriverChoice.h"
+#include "runtime/ProgramFailure.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 #include "platform/window/WindowBackEnd.h"
 
 #include "platform/EmulatedScreen.h"
-#include "platform/ProgramFailure.h"
 #include "platform/window/KeyTranslation.h"
 #include "platform/window/SdlWindow.h"
+#include "runtime/ProgramFailure.h"
 
 #include <SDL.h>
 

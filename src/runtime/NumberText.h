@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/NumberRules.h"
+#include "runtime/NumberRules.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "dates/NumberText.h"
+#include "runtime/NumberText.h"
 
-#include "platform/ProgramFailure.h"
+#include "runtime/ProgramFailure.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "platform/NumberRules.h"
+#include "runtime/NumberRules.h"
 
-#include "platform/ProgramFailure.h"
+#include "runtime/ProgramFailure.h"
 
 #include <cmath>
 

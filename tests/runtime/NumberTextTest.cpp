@@ -1,4 +1,4 @@
-#include "dates/NumberText.h"
+#include "runtime/NumberText.h"
 
 #include "support/FailureCode.h"
 

@@ -1,5 +1,5 @@
-#include "platform/NumberRules.h"
-#include "platform/ProgramFailure.h"
+#include "runtime/NumberRules.h"
+#include "runtime/ProgramFailure.h"
 #include "support/FailureCode.h"
 
 #include <gtest/gtest.h>
