@@ -14,7 +14,6 @@ namespace {
 constexpr const char* windowTitle = "Biorhythms";
 constexpr PixelSize screenSize{EmulatedScreen::width, EmulatedScreen::height};
 constexpr Uint32 closingGrace_ms = 30;
-constexpr int screenPitchBytes = EmulatedScreen::width * static_cast<int>(sizeof(std::uint32_t));
 
 [[noreturn]] void failToOpen() { throw ProgramFailure(FailureCode::invalidArgument); }
 
@@ -25,10 +24,9 @@ SdlWindow::VideoSubsystem::VideoSubsystem()
     // A chart may be left on screen for hours; let the screen saver come.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // A 640 x 350 picture redrawn only when it changes needs no graphics
-    // card: the software renderer starts in a fraction of the time and
-    // memory of OpenGL and draws the same pixels. Both hints are defaults,
-    // so SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION still choose.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // card: the window's pixels are drawn here and handed to the display
+    // as they are. The hint is a default, so SDL_FRAMEBUFFER_ACCELERATION
+    // still chooses.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         SDL_Quit();
@@ -63,32 +61,13 @@ SdlWindow::SdlWindow()
         failToOpen();
     }
     SDL_SetWindowMinimumSize(window_.get(), shownScreenSize.width / 4, shownScreenSize.height / 4);
-
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_TARGETTEXTURE));
-    if (!renderer_) {
-        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-    }
-    if (!renderer_) {
+    if (SDL_GetWindowSurface(window_.get()) == nullptr) {
         failToOpen();
     }
-    SDL_RendererInfo rendererInfo{};
-    if (SDL_GetRendererInfo(renderer_.get(), &rendererInfo) == 0) {
-        largestTexture_ = PixelSize{.width = rendererInfo.max_texture_width, .height = rendererInfo.max_texture_height};
-    }
-
-    screenTexture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                           screenSize.width, screenSize.height));
-    if (!screenTexture_) {
-        failToOpen();
-    }
-    SDL_SetTextureScaleMode(screenTexture_.get(), SDL_ScaleModeNearest);
-    colourPixels_.assign(static_cast<std::size_t>(screenSize.width) * static_cast<std::size_t>(screenSize.height), 0);
-    SDL_UpdateTexture(screenTexture_.get(), nullptr, colourPixels_.data(), screenPitchBytes);
 
     // Nothing here follows the mouse; its motion would only wake the wait.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_StartTextInput();
-    redraw();
 }
 
 SdlWindow::~SdlWindow()
@@ -108,39 +87,29 @@ SdlWindow::~SdlWindow()
 
 void SdlWindow::show(const EmulatedScreen& screen)
 {
-    const std::array<std::uint32_t, 16> palette = screen.palette();
-    std::ranges::transform(screen.pixels(), colourPixels_.begin(),
-                           [&palette](std::uint8_t colour) { return palette[colour & 15u]; });
-    SDL_UpdateTexture(screenTexture_.get(), nullptr, colourPixels_.data(), screenPitchBytes);
+    colourNumbers_.assign(screen.pixels().begin(), screen.pixels().end());
+    palette_ = screen.palette();
+    shown_ = true;
+    drawnSurface_ = nullptr;
     redraw();
 }
 
 void SdlWindow::redraw()
 {
-    SDL_Renderer* const renderer = renderer_.get();
-    PixelSize output{};
-    if (SDL_GetRendererOutputSize(renderer, &output.width, &output.height) != 0) {
+    if (!shown_) {
         return;
     }
-    const PixelRectangle shown = letterboxRectangle(output);
-    const SDL_Rect destination{shown.x, shown.y, shown.width, shown.height};
-    SDL_Texture* source = screenTexture_.get();
-    if (shown.width > 0) {
-        SDL_Texture* const enlarged =
-            enlargedTexture(prescaleFactors(screenSize, PixelSize{shown.width, shown.height}, largestTexture_));
-        if (enlarged != nullptr && SDL_SetRenderTarget(renderer, enlarged) == 0) {
-            SDL_RenderCopy(renderer, screenTexture_.get(), nullptr, nullptr);
-            SDL_SetRenderTarget(renderer, nullptr);
-            source = enlarged;
-        }
+    // The surface is made anew whenever the window's size changes.
+    SDL_Surface* const surface = SDL_GetWindowSurface(window_.get());
+    if (surface == nullptr) {
+        return;
     }
-    // The border around the 4:3 picture is black, as on the monitor.
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
-    SDL_RenderClear(renderer);
-    if (shown.width > 0) {
-        SDL_RenderCopy(renderer, source, nullptr, &destination);
+    if (surface != drawnSurface_ || PixelSize{surface->w, surface->h} != drawnSize_) {
+        draw(*surface);
+        drawnSurface_ = surface;
+        drawnSize_ = PixelSize{surface->w, surface->h};
     }
-    SDL_RenderPresent(renderer);
+    SDL_UpdateWindowSurface(window_.get());
 }
 
 void SdlWindow::toggleFullscreen()
@@ -150,20 +119,54 @@ void SdlWindow::toggleFullscreen()
     redraw();
 }
 
-// Without a texture to draw into, the screen is drawn straight to the window,
-// still correct but less sharp.
-SDL_Texture* SdlWindow::enlargedTexture(PixelSize factors)
+void SdlWindow::draw(SDL_Surface& surface)
 {
-    if (enlargedTexture_ && factors == enlargedFactors_) {
-        return enlargedTexture_.get();
+    const PixelSize output{surface.w, surface.h};
+    const PixelRectangle shown = letterboxRectangle(output);
+    if (!scaler_ || scaler_->shown() != PixelSize{shown.width, shown.height}) {
+        scaler_.emplace(screenSize, PixelSize{shown.width, shown.height});
     }
-    enlargedTexture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
-                                             screenSize.width * factors.width, screenSize.height * factors.height));
-    enlargedFactors_ = factors;
-    if (enlargedTexture_) {
-        SDL_SetTextureScaleMode(enlargedTexture_.get(), SDL_ScaleModeLinear);
+    const auto outputWidth = static_cast<std::size_t>(output.width);
+    const auto outputHeight = static_cast<std::size_t>(output.height);
+    const bool direct = surface.format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(&surface);
+    std::uint32_t* pixels = nullptr;
+    std::size_t pitch = 0;
+    if (direct) {
+        pixels = static_cast<std::uint32_t*>(surface.pixels);
+        pitch = static_cast<std::size_t>(surface.pitch) / sizeof(std::uint32_t);
+    } else {
+        if (!convertedSurface_ || convertedSurface_->w != output.width || convertedSurface_->h != output.height) {
+            convertedSurface_.reset();
+            convertedPixels_.assign(outputWidth * outputHeight, 0);
+            convertedSurface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(
+                convertedPixels_.data(), output.width, output.height, 32,
+                output.width * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_RGB888));
+            if (!convertedSurface_) {
+                return;
+            }
+            SDL_SetSurfaceBlendMode(convertedSurface_.get(), SDL_BLENDMODE_NONE);
+        }
+        pixels = convertedPixels_.data();
+        pitch = outputWidth;
     }
-    return enlargedTexture_.get();
+    // The border around the 4:3 picture is black, as on the monitor.
+    for (std::size_t y = 0; y < outputHeight; ++y) {
+        std::uint32_t* const row = pixels + y * pitch;
+        const bool inPicture = static_cast<int>(y) >= shown.y && static_cast<int>(y) < shown.y + shown.height;
+        if (!inPicture) {
+            std::fill(row, row + outputWidth, 0u);
+            continue;
+        }
+        std::fill(row, row + shown.x, 0u);
+        std::fill(row + shown.x + shown.width, row + outputWidth, 0u);
+    }
+    if (shown.width > 0 && shown.height > 0) {
+        scaler_->scale(colourNumbers_, palette_,
+                       pixels + static_cast<std::size_t>(shown.y) * pitch + static_cast<std::size_t>(shown.x), pitch);
+    }
+    if (!direct) {
+        SDL_BlitSurface(convertedSurface_.get(), nullptr, &surface, nullptr);
+    }
 }
 
 } // namespace biorhythm

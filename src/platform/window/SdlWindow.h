@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/window/SharpScaling.h"
 #include "platform/window/WindowGeometry.h"
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace biorhythm {
@@ -13,9 +16,10 @@ namespace biorhythm {
 class EmulatedScreen;
 
 // The window that shows the emulated screen: 640 x 350 pixels stretched to
-// 4:3, kept sharp by a whole-number nearest-neighbour enlargement followed
-// by a smooth final scale into the letterboxed rectangle. It owns SDL's
-// video subsystem for as long as it lives.
+// 4:3 and kept sharp (SharpScaler), drawn straight into the window's own
+// pixels, which needs no renderer and no texture. It owns SDL's video
+// subsystem for as long as it lives. It shows nothing until it is first
+// given a screen.
 class SdlWindow {
 public:
     // Raises ProgramFailure(invalidArgument), with SDL shut down again, when
@@ -27,8 +31,8 @@ public:
 
     // Takes the screen's pixels and palette and shows them.
     void show(const EmulatedScreen& screen);
-    // Draws the pixels last taken again, after the window was uncovered or
-    // resized.
+    // Shows the pixels last taken again, after the window was uncovered or
+    // resized; nothing before the first show.
     void redraw();
     void toggleFullscreen();
 
@@ -42,25 +46,26 @@ private:
     struct WindowDeleter {
         void operator()(SDL_Window* window) const noexcept { SDL_DestroyWindow(window); }
     };
-    struct RendererDeleter {
-        void operator()(SDL_Renderer* renderer) const noexcept { SDL_DestroyRenderer(renderer); }
+    struct SurfaceDeleter {
+        void operator()(SDL_Surface* surface) const noexcept { SDL_FreeSurface(surface); }
     };
-    struct TextureDeleter {
-        void operator()(SDL_Texture* texture) const noexcept { SDL_DestroyTexture(texture); }
-    };
-    using TexturePointer = std::unique_ptr<SDL_Texture, TextureDeleter>;
 
-    SDL_Texture* enlargedTexture(PixelSize factors);
+    void draw(SDL_Surface& surface);
 
     // Declared first so that SDL is shut down last.
     VideoSubsystem video_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
-    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
-    TexturePointer screenTexture_;
-    TexturePointer enlargedTexture_;
-    PixelSize enlargedFactors_{};
-    PixelSize largestTexture_{};
-    std::vector<std::uint32_t> colourPixels_;
+    bool shown_ = false;
+    std::vector<std::uint8_t> colourNumbers_;
+    std::array<std::uint32_t, 16> palette_{};
+    // What the window's pixels hold: the picture drawn for that surface.
+    const SDL_Surface* drawnSurface_ = nullptr;
+    PixelSize drawnSize_{};
+    std::optional<SharpScaler> scaler_;
+    // For windows whose pixels are not 32-bit 0xRRGGBB: the picture in
+    // that form, then converted by SDL.
+    std::vector<std::uint32_t> convertedPixels_;
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> convertedSurface_;
 };
 
 } // namespace biorhythm
