@@ -39,6 +39,9 @@ public:
     // Waits up to `timeout` (for ever when empty) for key presses, which it
     // appends to `keys`, having first made what `screen` holds visible; a
     // timeout of zero only looks for keys, as the program is still drawing.
+    // A timed look may wait until something arrives instead when the screen
+    // is as the previous look left it and that look found nothing: a caller
+    // that polls would only look again and again for the same nothing.
     // It may end the run by raising ProgramStop (the window was closed, a
     // script ran out).
     virtual void waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,

@@ -87,12 +87,18 @@ void WindowBackEnd::openGraphicsDisplay()
     }
     window_ = std::make_unique<SdlWindow>();
     shownChangeCount_.reset();
+    lookedAtChangeCount_.reset();
+    lastLookFoundNothing_ = false;
+    redrawPending_ = false;
 }
 
 void WindowBackEnd::restoreStartDisplay()
 {
     window_.reset();
     shownChangeCount_.reset();
+    lookedAtChangeCount_.reset();
+    lastLookFoundNothing_ = false;
+    redrawPending_ = false;
     console_.restore();
 }
 
@@ -106,12 +112,28 @@ void WindowBackEnd::waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,
         return;
     }
     // A look without waiting comes while the program is still drawing; the
-    // picture is shown once, when it waits.
+    // picture is shown once, when it waits, and a window uncovered before
+    // then waits for it too.
     const bool waits = !timeout || timeout->count() > 0;
-    if (waits && shownChangeCount_ != screen.changeCount()) {
-        window_->show(screen);
-        shownChangeCount_ = screen.changeCount();
+    const bool unchangedSinceLastLook = lookedAtChangeCount_ == screen.changeCount();
+    if (waits) {
+        if (shownChangeCount_ != screen.changeCount()) {
+            window_->show(screen);
+            shownChangeCount_ = screen.changeCount();
+        } else if (redrawPending_) {
+            window_->redraw();
+        }
+        redrawPending_ = false;
     }
+    // The caller polls: a timed look that finds the screen as the last look
+    // left it, after that look found nothing, would find nothing again and
+    // again. Until something arrives there is nothing to do, so the wait
+    // lasts until then.
+    if (waits && unchangedSinceLastLook && lastLookFoundNothing_) {
+        timeout.reset();
+    }
+    lookedAtChangeCount_ = screen.changeCount();
+    lastLookFoundNothing_ = true;
 
     const std::size_t keyCountBefore = keys.size();
     const Clock::time_point deadline = Clock::now() + timeout.value_or(std::chrono::milliseconds{0});
@@ -130,12 +152,15 @@ void WindowBackEnd::waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,
         }
         EventOutcome outcome;
         while (eventWaiting != 0) {
+            lastLookFoundNothing_ = false;
             const EventOutcome one = handleEvent(event, *window_, keys);
             outcome.redraw = outcome.redraw || one.redraw;
             outcome.reload = outcome.reload || one.reload;
             eventWaiting = SDL_PollEvent(&event);
         }
-        if (outcome.reload) {
+        if (!waits) {
+            redrawPending_ = redrawPending_ || outcome.redraw || outcome.reload;
+        } else if (outcome.reload) {
             window_->show(screen);
         } else if (outcome.redraw) {
             window_->redraw();

@@ -24,7 +24,8 @@ public:
     void openGraphicsDisplay() override;
     void restoreStartDisplay() override;
     // Closing the window raises ProgramStop(0): it ends the program as the
-    // answer "N" does.
+    // answer "N" does. A timed look waits until something arrives when the
+    // screen is as the last look left it and that look found nothing.
     void waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,
                      std::optional<std::chrono::milliseconds> timeout) override;
     StartModeConsole& startModeConsole() override { return console_; }
@@ -33,6 +34,9 @@ private:
     TerminalConsole console_;
     std::unique_ptr<SdlWindow> window_;
     std::optional<std::uint64_t> shownChangeCount_;
+    std::optional<std::uint64_t> lookedAtChangeCount_;
+    bool lastLookFoundNothing_ = false;
+    bool redrawPending_ = false;
 };
 
 } // namespace biorhythm
