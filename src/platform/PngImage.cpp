@@ -1,6 +1,8 @@
 #include "platform/PngImage.h"
 
 #include "platform/EmulatedScreen.h"
+#include "platform/EscapedText.h"
+#include "platform/FileReplacement.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -200,21 +202,15 @@ void writeIndexedPng(const std::filesystem::path& path, int width, int height,
         colours[index].blue = static_cast<png_byte>(palette[index] & 0xFF);
     }
 
-    OpenFile file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        const int openError = errno;
-        throw std::runtime_error("cannot open " + path.string() + " for writing: " + systemError(openError));
-    }
+    FileReplacement file(path);
     ErrorRecord error;
-    if (!encodeIndexedPng(file.get(), static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), rows.data(),
-                          colours.data(), &error)) {
-        throw std::runtime_error("cannot write " + path.string() + ": " + error.message.data());
+    if (!encodeIndexedPng(file.stream(), static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                          rows.data(), colours.data(), &error)) {
+        // libpng says only "Write Error"; the system knows why.
+        const int writeError = errno;
+        file.fail(std::ferror(file.stream()) != 0 ? systemError(writeError) : std::string(error.message.data()));
     }
-    // Buffered data reaches the disk only now, so a full disk shows here.
-    if (std::fclose(file.release()) != 0) {
-        const int closeError = errno;
-        throw std::runtime_error("cannot write " + path.string() + ": " + systemError(closeError));
-    }
+    file.commit();
 }
 
 void writeScreenPng(const std::filesystem::path& path, const EmulatedScreen& screen)
@@ -227,12 +223,12 @@ IndexedImage readIndexedPng(const std::filesystem::path& path)
     const OpenFile file(std::fopen(path.c_str(), "rb"));
     if (!file) {
         const int openError = errno;
-        throw std::runtime_error("cannot open " + path.string() + ": " + systemError(openError));
+        throw std::runtime_error("cannot open " + escapedText(path.string()) + ": " + systemError(openError));
     }
     std::array<png_byte, signatureBytes> signature{};
     if (std::fread(signature.data(), 1, signature.size(), file.get()) != signature.size() ||
         png_sig_cmp(signature.data(), 0, signature.size()) != 0) {
-        throw std::runtime_error(path.string() + " is not a PNG file");
+        throw std::runtime_error(escapedText(path.string()) + " is not a PNG file");
     }
 
     PngReader reader;
@@ -241,17 +237,17 @@ IndexedImage readIndexedPng(const std::filesystem::path& path)
         reader.info = png_create_info_struct(reader.png);
     }
     if (reader.info == nullptr) {
-        throw std::runtime_error("cannot set up the PNG reader for " + path.string());
+        throw std::runtime_error("cannot set up the PNG reader for " + escapedText(path.string()));
     }
     PngHeader header;
     if (!readPngHeader(reader.png, reader.info, file.get(), &header)) {
-        throw std::runtime_error("cannot read " + path.string() + ": " + reader.error.message.data());
+        throw std::runtime_error("cannot read " + escapedText(path.string()) + ": " + reader.error.message.data());
     }
     if (header.colourType != PNG_COLOR_TYPE_PALETTE) {
-        throw std::runtime_error(path.string() + " is not a palette PNG");
+        throw std::runtime_error(escapedText(path.string()) + " is not a palette PNG");
     }
     if (header.rowBytes != header.width) {
-        throw std::runtime_error(path.string() + " does not unpack to one byte a pixel");
+        throw std::runtime_error(escapedText(path.string()) + " does not unpack to one byte a pixel");
     }
 
     IndexedImage image;
@@ -263,7 +259,7 @@ IndexedImage readIndexedPng(const std::filesystem::path& path)
         rows[y] = image.indices.data() + y * header.width;
     }
     if (!readPngRows(reader.png, reader.info, rows.data())) {
-        throw std::runtime_error("cannot read " + path.string() + ": " + reader.error.message.data());
+        throw std::runtime_error("cannot read " + escapedText(path.string()) + ": " + reader.error.message.data());
     }
     for (int index = 0; index < header.paletteCount; ++index) {
         const png_color& colour = header.palette[static_cast<std::size_t>(index)];

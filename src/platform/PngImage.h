@@ -22,7 +22,8 @@ struct IndexedImage {
 // Writes a 16-colour palette PNG whose palette index of each pixel is its
 // colour number. colourNumbers holds width x height values from 0 to 15,
 // row by row; anything else throws std::invalid_argument. A file that cannot
-// be written throws std::runtime_error and may be left incomplete.
+// be written throws std::runtime_error; a file already at the path is then
+// left as it was, and no part of the new one is left anywhere.
 void writeIndexedPng(const std::filesystem::path& path, int width, int height,
                      std::span<const std::uint8_t> colourNumbers, const std::array<std::uint32_t, 16>& palette);
 

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -20,9 +24,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The exit status of one run, its output thrown away; -1 when it could not
-// be started or did not end by itself.
-int exitStatusOf(std::vector<std::string> words)
+struct ShotRun {
+    int status = -1;
+    std::string errors;
+};
+
+// One run, its standard output thrown away and its standard error kept in
+// `errorsPath`; a status of -1 when it could not be started or did not end
+// by itself.
+ShotRun runOf(std::vector<std::string> words, const fs::path& errorsPath)
 {
     words.insert(words.begin(), BIORHYTHM_SHOT_PROGRAM);
     std::vector<char*> argv;
@@ -35,18 +45,23 @@ int exitStatusOf(std::vector<std::string> words)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     pid_t child = 0;
     const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    ShotRun run;
     if (spawned != 0) {
-        return -1;
+        return run;
     }
     int status = 0;
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-        return -1;
+        return run;
     }
-    return WEXITSTATUS(status);
+    run.status = WEXITSTATUS(status);
+    std::ifstream errors(errorsPath, std::ios::binary);
+    run.errors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
+    return run;
 }
 
 class ShotProgramTest : public ::testing::Test {
@@ -58,6 +73,11 @@ protected:
         directory_ = pattern;
     }
     void TearDown() override { fs::remove_all(directory_); }
+
+    int exitStatusOf(std::vector<std::string> words) const
+    {
+        return runOf(std::move(words), directory_ / "errors").status;
+    }
 
     fs::path directory_;
 };
@@ -95,6 +115,42 @@ TEST_F(ShotProgramTest, ExitStatusFollowsItsUsage)
         if (c.status != 0) {
             EXPECT_FALSE(fs::exists(out)) << c.name;
         }
+    }
+}
+
+// Input quoted in a message comes out escaped: a title change, a screen
+// clear or a stray high byte typed on the command line must not reach the
+// terminal as such.
+TEST_F(ShotProgramTest, MessagesQuoteInputWithControlBytesEscaped)
+{
+    const std::string out = (directory_ / "screen.png").string();
+    struct Case {
+        std::string name;
+        std::vector<std::string> words;
+        int status;
+        std::string quoted;
+    };
+    const std::vector<Case> cases{
+        {"a today that retitles the terminal", {"--today", "\x1b]2;PWNED\a", "--out", out}, 2, "\\e]2;PWNED\\x07"},
+        {"a key name that clears the screen", {"--keys", "<\x1b[2J>", "--out", out}, 2, "<\\e[2J>"},
+        {"an unknown escape with a high byte", {"--keys", "\\\xff", "--out", out}, 2, "escape \\\\xff"},
+        {"an unknown option with a C1 control", {"--\xc2\x9b" "2J", "--out", out}, 2, "--\\xc2\\x9b2J"},
+        {"an output path with a bell", {"--out", (directory_ / "missing\a" / "screen.png").string()}, 1,
+         "missing\\x07"},
+    };
+    for (const Case& c : cases) {
+        const ShotRun run = runOf(c.words, directory_ / "errors");
+        EXPECT_EQ(run.status, c.status) << c.name;
+        EXPECT_TRUE(run.errors.starts_with("biorhythm-shot: ")) << c.name << ": " << run.errors;
+        EXPECT_NE(run.errors.find(c.quoted), std::string::npos) << c.name << ": " << run.errors;
+        ASSERT_FALSE(run.errors.empty()) << c.name;
+        EXPECT_EQ(run.errors.back(), '\n') << c.name;
+        const std::string line = run.errors.substr(0, run.errors.size() - 1);
+        const bool raw = std::ranges::any_of(line, [](char byte) {
+            const auto code = static_cast<unsigned char>(byte);
+            return code < 0x20 || code == 0x7f || code == 0xff || code == 0x9b;
+        });
+        EXPECT_FALSE(raw) << c.name << ": " << run.errors;
     }
 }
 

@@ -7,11 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include <sys/mount.h>
 
 namespace biorhythm {
 namespace {
@@ -155,6 +159,104 @@ TEST_F(PngImageTest, AFullDiskThrows)
         GTEST_SKIP() << "this system has no /dev/full";
     }
     EXPECT_THROW(writeScreenPng(full, EmulatedScreen{}), std::runtime_error);
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& directory)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
+// A tmpfs of a few pages of its own, so that a full disk can be made on
+// purpose; mounting one needs root.
+class SmallFileSystem {
+public:
+    SmallFileSystem()
+    {
+        mounted_ = ::mount("tmpfs", directory_.path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k") == 0;
+        mountError_ = mounted_ ? 0 : errno;
+    }
+    ~SmallFileSystem()
+    {
+        if (mounted_) {
+            ::umount2(directory_.path().c_str(), MNT_DETACH);
+        }
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    bool mounted() const { return mounted_; }
+    std::string mountError() const { return std::strerror(mountError_); }
+    std::filesystem::path operator/(const std::string& name) const { return directory_ / name; }
+    const std::filesystem::path& path() const { return directory_.path(); }
+
+    // Takes up every free block.
+    void fill() const
+    {
+        std::FILE* filler = std::fopen((directory_ / "filler").c_str(), "wb");
+        ASSERT_NE(filler, nullptr);
+        const std::vector<char> block(4096, 'x');
+        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+        }
+        std::fclose(filler);
+    }
+
+private:
+    const ScratchDirectory directory_;
+    bool mounted_ = false;
+    int mountError_ = 0;
+};
+
+TEST(PngImageOnAFullDisk, KeepsTheEarlierFileWholeAndLeavesNoPartOfTheNewOne)
+{
+    const SmallFileSystem disk;
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "a small tmpfs could not be mounted (this needs root): " << disk.mountError();
+    }
+    const std::filesystem::path path = disk / "chart.png";
+    writeIndexedPng(path, 16, 16, testPattern(16, 16), standardPalette);
+    const std::vector<std::uint8_t> earlier = fileBytes(path);
+    disk.fill();
+
+    // Far larger than the room the disk has left, even were the old file gone.
+    const std::vector<std::uint8_t> large = testPattern(640, 350);
+    try {
+        writeIndexedPng(path, 640, 350, large, standardPalette);
+        ADD_FAILURE() << "writing onto a full disk did not throw";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("No space left"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find(path.string()), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(fileBytes(path), earlier);
+    EXPECT_EQ(namesIn(disk.path()), (std::vector<std::string>{"chart.png", "filler"}));
+
+    // With room again the new picture replaces the old one, and only it is left.
+    std::filesystem::remove(disk / "filler");
+    writeIndexedPng(path, 640, 350, large, standardPalette);
+    EXPECT_EQ(readIndexedPng(path).indices, large);
+    EXPECT_EQ(namesIn(disk.path()), (std::vector<std::string>{"chart.png"}));
+}
+
+// The new file takes the place of the old one, not its permissions or links.
+TEST_F(PngImageTest, ReplacingAFileKeepsItsPermissionsAndTheLinkToIt)
+{
+    namespace fs = std::filesystem;
+    const fs::path real = directory_ / "real.png";
+    const fs::path link = directory_ / "link.png";
+    writeIndexedPng(real, 4, 4, testPattern(4, 4), standardPalette);
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("real.png", link);
+
+    const std::vector<std::uint8_t> colours = testPattern(9, 5);
+    writeIndexedPng(link, 9, 5, colours, standardPalette);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readIndexedPng(real).indices, colours);
+    EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(namesIn(directory_.path()), (std::vector<std::string>{"link.png", "real.png"}));
 }
 
 TEST_F(PngImageTest, FilesThatAreNotPalettePngsThrow)

@@ -1,5 +1,6 @@
 #include "platform/headless/KeyScript.h"
 
+#include "platform/EscapedText.h"
 #include "platform/KeyQueue.h"
 
 #include <array>
@@ -73,7 +74,7 @@ std::string escapedKey(std::string_view script, std::size_t& position)
         return std::string(1, static_cast<char>(high * 16 + low));
     }
     default:
-        throw KeyScriptError(std::string("key script has an unknown escape \\") + code);
+        throw KeyScriptError("key script has an unknown escape \\" + escapedText(std::string_view(&code, 1)));
     }
 }
 
@@ -90,7 +91,7 @@ std::string namedKey(std::string_view script, std::size_t& position)
             return extendedKey(key.scan);
         }
     }
-    throw KeyScriptError("key script names an unknown key <" + std::string(name) + ">");
+    throw KeyScriptError("key script names an unknown key <" + escapedText(name) + ">");
 }
 
 } // namespace

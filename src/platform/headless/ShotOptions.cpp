@@ -1,5 +1,7 @@
 #include "platform/headless/ShotOptions.h"
 
+#include "platform/EscapedText.h"
+
 #include <cctype>
 #include <string_view>
 
@@ -29,7 +31,7 @@ ShotOptions parseShotOptions(std::span<const char* const> arguments)
     std::size_t index = 0;
     const auto valueOf = [&](std::string_view option) -> std::string {
         if (index + 1 >= arguments.size()) {
-            throw ShotOptionError("option " + std::string(option) + " needs a value");
+            throw ShotOptionError("option " + escapedText(option) + " needs a value");
         }
         ++index;
         return arguments[index];
@@ -56,13 +58,13 @@ ShotOptions parseShotOptions(std::span<const char* const> arguments)
         } else if (argument == "--today") {
             options.today = valueOf(argument);
             if (!isDateText(*options.today)) {
-                throw ShotOptionError("--today wants MM-DD-YYYY, not \"" + *options.today + "\"");
+                throw ShotOptionError("--today wants MM-DD-YYYY, not \"" + escapedText(*options.today) + "\"");
             }
         } else if (argument == "--out") {
             options.outputPath = valueOf(argument);
             outputGiven = true;
         } else {
-            throw ShotOptionError("unknown option " + std::string(argument));
+            throw ShotOptionError("unknown option " + escapedText(argument));
         }
     }
     for (; index < arguments.size(); ++index) {
