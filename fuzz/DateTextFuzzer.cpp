@@ -1,9 +1,9 @@
 // Date texts of any bytes, as they come from the command line, the "bio"
 // file or the keyboard: a scan succeeds exactly when the text holds two
 // characters that are not digits, and then splits at those two; the date
-// step fails only with code 5 (too few fields) or code 6 (a year beyond
-// single precision, and only then), and otherwise gives whole months and days
-// and the year the two-digit-year rule makes of the year text.
+// step fails only with invalidArgument (too few fields) or overflow (a year
+// beyond single precision, and only then), and otherwise gives whole months
+// and days and the year the two-digit-year rule makes of the year text.
 
 #include "FuzzCheck.h"
 #include "dates/DateParsing.h"
@@ -68,7 +68,7 @@ void checkScan(const std::string& text)
     const auto failure = failureOf([&] { scanDateText(date); });
     require(failure.has_value() == !expected.scans, "a scan does not succeed exactly for two separators");
     if (failure) {
-        require(*failure == FailureCode::invalidArgument, "a failed scan gives a code other than 5");
+        require(*failure == FailureCode::invalidArgument, "a failed scan gives a code other than invalidArgument");
         require(date.monthText.find_first_not_of("0123456789") == std::string::npos,
                 "a failed scan leaves something not a digit in the month text");
         return;
@@ -108,7 +108,8 @@ void checkDateStep(const std::string& birthText, const std::string& chartText)
     const auto failure = failureOf([&] { parseDates(birthDate, chartDate, today, true); });
 
     if (!birth.scans || !chart.scans) {
-        require(failure == FailureCode::invalidArgument, "a text with too few fields does not fail with code 5");
+        require(failure == FailureCode::invalidArgument,
+                "a text with too few fields does not fail with invalidArgument");
         return;
     }
     if (chartText.empty()) {
@@ -118,11 +119,12 @@ void checkDateStep(const std::string& birthText, const std::string& chartText)
     const Extended chartYear = expectedYearOf(chart.year);
     const Extended largerYear = std::fmax(std::fabs(birthYear), std::fabs(chartYear));
     if (failure) {
-        require(*failure == FailureCode::overflow, "the date step fails with a code other than 5 or 6");
-        require(largerYear > largestSingle * (1 - singleUnit), "code 6 for years within single precision");
+        require(*failure == FailureCode::overflow,
+                "the date step fails with a code other than invalidArgument or overflow");
+        require(largerYear > largestSingle * (1 - singleUnit), "overflow for years within single precision");
         return;
     }
-    require(largerYear < largestSingle * (1 + singleUnit), "no code 6 for a year beyond single precision");
+    require(largerYear < largestSingle * (1 + singleUnit), "no overflow for a year beyond single precision");
     checkDigitField(birth.month, birthDate.month);
     checkDigitField(birth.day, birthDate.day);
     checkDigitField(chart.month, chartDate.month);

@@ -1,7 +1,7 @@
 // The "bio" file of any bytes: every line read holds at most 255 characters
 // and never a carriage return, a line feed or code 26; together the lines
 // hold every other character before the first code 26, in order; and after
-// the last line each further read fails with code 62.
+// the last line each further read fails with readPastEnd.
 
 #include "FuzzCheck.h"
 #include "platform/TextFile.h"
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string line;
         const auto failure = failureOf([&] { line = file.readLine(); });
         if (failure) {
-            require(*failure == FailureCode::readPastEnd, "a read fails with a code other than 62");
+            require(*failure == FailureCode::readPastEnd, "a read fails with a code other than readPastEnd");
             break;
         }
         require(line.size() <= TextFile::maximumLineLength, "a line holds more than 255 characters");

@@ -1,5 +1,7 @@
 #include "PcfFont.h"
 
+#include "PcfFormat.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -15,24 +17,7 @@ namespace biorhythm {
 
 namespace {
 
-// Table types of the table of contents.
-constexpr std::uint32_t acceleratorsTable = 1u << 1;
-constexpr std::uint32_t metricsTable = 1u << 2;
-constexpr std::uint32_t bitmapsTable = 1u << 3;
-constexpr std::uint32_t encodingsTable = 1u << 5;
-constexpr std::uint32_t bdfAcceleratorsTable = 1u << 8;
-
-// The format word: the high bits say which variant of a table follows, the
-// low byte how its numbers and bitmaps are laid out.
-constexpr std::uint32_t variantMask = 0xFFFFFF00u;
-constexpr std::uint32_t defaultVariant = 0x00000000u;
-constexpr std::uint32_t compressedMetricsVariant = 0x00000100u;
-constexpr std::uint32_t acceleratorsWithInkBoundsVariant = 0x00000100u;
-constexpr std::uint32_t glyphPadMask = 0x3u;
-constexpr std::uint32_t mostSignificantByteFirstBit = 0x4u;
-constexpr std::uint32_t mostSignificantBitFirstBit = 0x8u;
-constexpr int scanUnitShift = 4;
-constexpr std::uint32_t scanUnitMask = 0x3u;
+using namespace pcf;
 
 // Far more than any bitmap font needs; a larger value means a damaged file,
 // not a font to allocate memory for.
@@ -134,19 +119,16 @@ std::uint32_t readFileWord(const std::vector<std::uint8_t>& bytes, std::size_t p
 
 std::vector<TableEntry> readTableOfContents(const std::vector<std::uint8_t>& bytes)
 {
-    constexpr std::array<std::uint8_t, 4> magic{0x01, 'f', 'c', 'p'};
-    constexpr std::size_t headerBytes = 8;
-    constexpr std::size_t entryBytes = 16;
-    if (bytes.size() < headerBytes || !std::equal(magic.begin(), magic.end(), bytes.begin())) {
+    if (bytes.size() < headerBytes || !std::equal(signature.begin(), signature.end(), bytes.begin())) {
         fail("the file does not start with the PCF signature");
     }
     const std::size_t tableCount = readFileWord(bytes, 4);
-    if (tableCount > maximumTableCount || (bytes.size() - headerBytes) / entryBytes < tableCount) {
+    if (tableCount > maximumTableCount || (bytes.size() - headerBytes) / tableEntryBytes < tableCount) {
         fail("the table of contents does not fit the file");
     }
     std::vector<TableEntry> entries;
     for (std::size_t index = 0; index < tableCount; ++index) {
-        const std::size_t position = headerBytes + index * entryBytes;
+        const std::size_t position = headerBytes + index * tableEntryBytes;
         TableEntry entry;
         entry.type = readFileWord(bytes, position);
         entry.format = readFileWord(bytes, position + 4);
@@ -197,8 +179,7 @@ std::vector<GlyphMetrics> readMetrics(const std::vector<std::uint8_t>& bytes, co
     TableReader reader(bytes, entry, "metrics");
     std::vector<GlyphMetrics> metrics;
     if (reader.variant() == compressedMetricsVariant) {
-        // Each value is stored as one byte biased by 128.
-        const auto unbias = [&reader] { return static_cast<int>(reader.readByte()) - 0x80; };
+        const auto unbias = [&reader] { return static_cast<int>(reader.readByte()) - compressedMetricBias; };
         const std::size_t count = reader.readUnsigned16();
         for (std::size_t index = 0; index < count; ++index) {
             GlyphMetrics glyph;

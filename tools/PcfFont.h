@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PcfFormat.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -52,7 +54,7 @@ public:
         std::vector<std::uint16_t> glyphNumbers;
     };
 
-    static constexpr std::uint16_t noGlyph = 0xFFFF;
+    static constexpr std::uint16_t noGlyph = pcf::noGlyph;
 
     PcfFont(int fontAscent, int fontDescent, std::vector<Glyph> glyphs, Encoding encoding);
 

@@ -11,18 +11,25 @@ namespace {
 constexpr char rightArrow = 26;
 constexpr char leftArrow = 27;
 
+// The question stands under the title, ending about where the title ends,
+// between an arrow on each side.
+constexpr int questionRow = 4;
+constexpr Extended questionStartBeforeTitleEnd = 20;
+constexpr Extended rightArrowBeforeTitleEnd = 22;
+constexpr Extended leftArrowAfterTitleEnd = 2;
+
 } // namespace
 
 ChartAnswer askNewChart(ProgramState& state, ScreenServices& screen)
 {
     const Extended titleEnd = state.titleEndColumn;
     for (;;) {
-        screen.moveCursor(4, toInt16(titleEnd - 20));
+        screen.moveCursor(questionRow, toInt16(titleEnd - questionStartBeforeTitleEnd));
         screen.printText("Chart NEW date (Y/N)?");
         while (!screen.keyWaiting()) {
-            screen.moveCursor(4, toInt16(titleEnd - 22));
+            screen.moveCursor(questionRow, toInt16(titleEnd - rightArrowBeforeTitleEnd));
             screen.printText(std::string_view(&rightArrow, 1));
-            screen.moveCursor(4, toInt16(titleEnd + 2));
+            screen.moveCursor(questionRow, toInt16(titleEnd + leftArrowAfterTitleEnd));
             screen.printText(std::string_view(&leftArrow, 1));
         }
         const std::string answer = screen.readKey();

@@ -51,7 +51,7 @@ private:
         trap_.arm(TrapTarget::entryScreen);
 
         state_.bannerText = bannerTitle;
-        state_.colourCounter = 8;
+        state_.colourCounter = bannerColourCounter;
         state_.birthDate.sourceText = screen_.commandLineText();
         if (state_.birthDate.sourceText.empty()) {
             trap_.arm(TrapTarget::fileFallback);
@@ -74,7 +74,7 @@ private:
             break;
         case TrapTarget::entryScreen:
             screen_.clearScreen();
-            state_.colourCounter = 8;
+            state_.colourCounter = bannerColourCounter;
             showEntryScreen();
             break;
         case TrapTarget::birthDatePrompt:
@@ -95,7 +95,7 @@ private:
     void showEntryScreen()
     {
         drawBanner(state_, screen_);
-        screen_.setTextColour(14);
+        screen_.setTextColour(promptColour);
         trap_.arm(TrapTarget::birthDatePrompt);
         birthDatePrompt();
     }
@@ -108,7 +108,7 @@ private:
 
     void firstChartPass()
     {
-        screen_.setTextColour(14);
+        screen_.setTextColour(promptColour);
         runChartPass(state_, screen_, true);
         while (askNewChart(state_, screen_) == ChartAnswer::newChart) {
             showNewDateScreen(state_, screen_);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace biorhythm {
 
 class ScreenServices;
@@ -8,6 +10,13 @@ struct ProgramState;
 inline constexpr const char* bannerTitle = "B i o r h y t h m s";
 inline constexpr const char* birthDateExample = "BIRTHDATE   ( ex.:  9 15 73  or  9-15-73 )";
 inline constexpr const char* chartDatePrompt = "DATE TO BE CHARTED   <enter> for today's date ";
+
+// The colour counter of the entry and new-date screens: their banner rows
+// are drawn in the three colours after it.
+inline constexpr std::int16_t bannerColourCounter = 8;
+// The yellow of the prompts, the typed dates and the question after the
+// chart.
+inline constexpr int promptColour = 14;
 
 // Selects the graphics screen and proves it with two pixels; raises when the
 // display cannot be used.

@@ -11,7 +11,7 @@ namespace biorhythm {
 
 // The table entry a real month index names. The date checks keep every month
 // index of a chart inside the table; one that still falls outside is refused
-// with code 5 rather than read from beyond the table.
+// with invalidArgument rather than read from beyond the table.
 inline std::size_t monthTableIndex(Extended index)
 {
     const std::int16_t whole = toInt16(index);

@@ -15,10 +15,10 @@ public:
     static constexpr int itemCount = 64;
 
     void restart() noexcept { cursor_ = 0; }
-    // The item under the cursor; code 4 past the last item.
+    // The item under the cursor; noItemLeft past the last item.
     std::string readText();
-    // The item under the cursor as a number; code 4 past the end, code 2
-    // when it holds no number.
+    // The item under the cursor as a number; noItemLeft past the end,
+    // notANumber when it holds no number.
     Extended readNumber();
     int cursor() const noexcept { return cursor_; }
 

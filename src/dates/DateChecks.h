@@ -5,7 +5,7 @@
 
 namespace biorhythm {
 
-// Refuses, with code 5, dates the day counting cannot take: a month or day
+// Refuses, with invalidArgument, dates the day counting cannot take: a month or day
 // that is not a whole number within its calendar range (by the loaded month
 // table), a fractional year, a birth year outside 1 to 9999 or a chart year
 // outside 100 to 9999. Within these bounds every count stays exact in single

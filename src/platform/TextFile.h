@@ -12,11 +12,12 @@ class TextFile {
 public:
     static constexpr std::size_t maximumLineLength = 255;
 
-    // Code 53 when the file does not exist or is not a readable regular file.
+    // fileNotFound when the file does not exist or is not a readable regular
+    // file.
     void open(std::string_view name);
     // The next line: up to a carriage return, a line feed or both, at most
-    // 255 characters; code 26 or the physical end ends the file. Code 62 at
-    // the end of the file when no character was read.
+    // 255 characters; code 26 or the physical end ends the file. readPastEnd
+    // at the end of the file when no character was read.
     std::string readLine();
     void close() noexcept;
     bool isOpen() const noexcept { return file_ != nullptr; }

@@ -9,12 +9,12 @@ using Extended = long double;
 
 // Stores a value the way every program variable holds a number: rounded to
 // the nearest single-precision float. A value that does not fit fails with
-// code 6; underflow passes silently.
+// overflow; underflow passes silently.
 float storeSingle(Extended value);
 
 // Turns a number into a 16-bit integer (an index, a loop bound, a coordinate,
-// a column): nearest whole number, halves to the even neighbour, code 6
-// outside -32768 to 32767.
+// a column): nearest whole number, halves to the even neighbour,
+// overflow outside -32768 to 32767.
 std::int16_t toInt16(Extended value);
 
 // The whole part of a number is its floor.

@@ -23,7 +23,7 @@ NumberReading readNumberText(std::string_view text);
 Extended textToNumber(std::string_view text);
 
 // A blank or "-", then the digits: plain for whole numbers below 10^16,
-// otherwise 16 significant digits in fixed-point or exponent form. Code 6
+// otherwise 16 significant digits in fixed-point or exponent form. overflow
 // for a value that is not finite.
 std::string numberToText(Extended value);
 

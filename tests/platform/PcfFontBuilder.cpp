@@ -7,13 +7,8 @@ namespace biorhythm {
 
 namespace {
 
-constexpr std::uint32_t acceleratorsType = 1u << 1;
-constexpr std::uint32_t metricsType = 1u << 2;
-constexpr std::uint32_t bitmapsType = 1u << 3;
-constexpr std::uint32_t encodingsType = 1u << 5;
-constexpr std::uint32_t bdfAcceleratorsType = 1u << 8;
-constexpr std::uint32_t compressedMetricsVariant = 0x100;
-constexpr std::uint32_t inkBoundsVariant = 0x100;
+// A metrics variant no reader knows.
+constexpr std::uint32_t unknownMetricsVariant = 0x200;
 
 int logarithmOfTwo(int value)
 {
@@ -30,8 +25,9 @@ int logarithmOfTwo(int value)
 std::uint32_t layoutBits(const PcfFileLayout& layout)
 {
     return static_cast<std::uint32_t>(logarithmOfTwo(layout.glyphPadBytes)) |
-           (layout.mostSignificantByteFirst ? 0x4u : 0u) | (layout.mostSignificantBitFirst ? 0x8u : 0u) |
-           (static_cast<std::uint32_t>(logarithmOfTwo(layout.scanUnitBytes)) << 4);
+           (layout.mostSignificantByteFirst ? pcf::mostSignificantByteFirstBit : 0u) |
+           (layout.mostSignificantBitFirst ? pcf::mostSignificantBitFirstBit : 0u) |
+           (static_cast<std::uint32_t>(logarithmOfTwo(layout.scanUnitBytes)) << pcf::scanUnitShift);
 }
 
 class TableWriter {
@@ -154,9 +150,9 @@ TableWriter bitmapsTable(const std::vector<PcfTestGlyph>& glyphs, const PcfFileL
 
 TableWriter metricsTable(const std::vector<PcfTestGlyph>& glyphs, const PcfFileLayout& layout, PcfFileFault fault)
 {
-    std::uint32_t variant = layout.compressedMetrics ? compressedMetricsVariant : 0;
+    std::uint32_t variant = layout.compressedMetrics ? pcf::compressedMetricsVariant : pcf::defaultVariant;
     if (fault == PcfFileFault::unknownMetricsFormat) {
-        variant = 0x200;
+        variant = unknownMetricsVariant;
     }
     TableWriter table(layoutBits(layout) | variant, layout.mostSignificantByteFirst);
     if (layout.compressedMetrics) {
@@ -165,7 +161,7 @@ TableWriter metricsTable(const std::vector<PcfTestGlyph>& glyphs, const PcfFileL
             const GlyphMetrics& metrics = glyph.metrics;
             for (const int value : {metrics.leftSideBearing, metrics.rightSideBearing, metrics.characterWidth,
                                     metrics.ascent, metrics.descent}) {
-                table.byte(value + 0x80);
+                table.byte(value + pcf::compressedMetricBias);
             }
         }
     } else {
@@ -193,7 +189,7 @@ TableWriter encodingsTable(const std::vector<PcfTestGlyph>& glyphs, const PcfFil
         lastRow = std::max(lastRow, row);
     }
     const int columns = lastColumn - firstColumn + 1;
-    std::vector<int> glyphNumbers(static_cast<std::size_t>(columns * (lastRow - firstRow + 1)), 0xFFFF);
+    std::vector<int> glyphNumbers(static_cast<std::size_t>(columns * (lastRow - firstRow + 1)), pcf::noGlyph);
     for (std::size_t number = 0; number < glyphs.size(); ++number) {
         const int row = static_cast<int>(glyphs[number].codepoint >> 8);
         const int column = static_cast<int>(glyphs[number].codepoint & 0xFF);
@@ -220,7 +216,7 @@ TableWriter acceleratorsTable(std::uint32_t variant, int fontAscent, int fontDes
     table.number32(fontAscent);
     table.number32(fontDescent);
     table.number32(0);
-    const int boundsCount = variant == inkBoundsVariant ? 4 : 2;
+    const int boundsCount = variant == pcf::acceleratorsWithInkBoundsVariant ? 4 : 2;
     for (int bounds = 0; bounds < boundsCount; ++bounds) {
         table.metrics(GlyphMetrics{});
     }
@@ -245,30 +241,33 @@ std::vector<std::uint8_t> makePcfFile(const std::vector<PcfTestGlyph>& glyphs, i
     };
     std::vector<Table> tables;
     if (layout.bdfAccelerators) {
-        tables.push_back({acceleratorsType, acceleratorsTable(0, fontAscent + 1, fontDescent, layout)});
-        tables.push_back({bdfAcceleratorsType, acceleratorsTable(inkBoundsVariant, fontAscent, fontDescent, layout)});
+        tables.push_back({pcf::acceleratorsTable,
+                          acceleratorsTable(pcf::defaultVariant, fontAscent + 1, fontDescent, layout)});
+        tables.push_back({pcf::bdfAcceleratorsTable, acceleratorsTable(pcf::acceleratorsWithInkBoundsVariant,
+                                                                       fontAscent, fontDescent, layout)});
     } else {
-        tables.push_back({acceleratorsType, acceleratorsTable(0, fontAscent, fontDescent, layout)});
+        tables.push_back(
+            {pcf::acceleratorsTable, acceleratorsTable(pcf::defaultVariant, fontAscent, fontDescent, layout)});
     }
-    tables.push_back({metricsType, metricsTable(glyphs, layout, fault)});
+    tables.push_back({pcf::metricsTable, metricsTable(glyphs, layout, fault)});
     if (fault != PcfFileFault::missingEncodings) {
-        tables.push_back({encodingsType, encodingsTable(glyphs, layout, fault)});
+        tables.push_back({pcf::encodingsTable, encodingsTable(glyphs, layout, fault)});
     }
     // Last, so that cutting the file short damages only the bitmaps.
-    tables.push_back({bitmapsType, bitmapsTable(glyphs, layout, fault)});
+    tables.push_back({pcf::bitmapsTable, bitmapsTable(glyphs, layout, fault)});
 
-    std::vector<std::uint8_t> file{0x01, 'f', 'c', 'p'};
+    std::vector<std::uint8_t> file(pcf::signature.begin(), pcf::signature.end());
     appendLeastSignificantFirst(file, static_cast<std::uint32_t>(tables.size()));
-    std::size_t offset = file.size() + 16 * tables.size();
+    std::size_t offset = pcf::headerBytes + pcf::tableEntryBytes * tables.size();
     std::size_t bitmapsOffset = 0;
     for (Table& table : tables) {
         // Tables start on four-byte boundaries, as the font tools write them.
         table.writer.bytes().resize((table.writer.bytes().size() + 3) / 4 * 4, 0);
         std::uint32_t listedFormat = table.writer.format();
-        if (fault == PcfFileFault::formatDiffersFromContents && table.type == metricsType) {
-            listedFormat ^= compressedMetricsVariant;
+        if (fault == PcfFileFault::formatDiffersFromContents && table.type == pcf::metricsTable) {
+            listedFormat ^= pcf::compressedMetricsVariant;
         }
-        if (table.type == bitmapsType) {
+        if (table.type == pcf::bitmapsTable) {
             bitmapsOffset = offset;
         }
         appendLeastSignificantFirst(file, table.type);

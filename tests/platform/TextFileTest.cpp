@@ -34,7 +34,7 @@ TEST_F(TextFileTest, FirstLineOfEachKindOfFile)
 {
     struct Case {
         std::string content;
-        std::vector<std::string> lines; // then code 62
+        std::vector<std::string> lines; // then readPastEnd
     };
     const std::vector<Case> cases{
         {"9-15-73\r\nnext\r\n", {"9-15-73", "next"}},
