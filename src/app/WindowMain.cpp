@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/CommandLine.h"
 #include "platform/StandardServices.h"
+#include "platform/window/FatalSignals.h"
 #include "platform/window/WindowBackEnd.h"
 
 #include <cstdio>
@@ -23,6 +24,9 @@ int main(int argc, char** argv)
         }
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+    // Before the display is opened: a server that does not answer must not
+    // keep the program from ending.
+    takeFatalSignals();
     WindowBackEnd backEnd;
     StandardServices services(backEnd, commandLine, Clock{});
     return runProgram(services);

@@ -21,6 +21,10 @@ constexpr Uint32 closingGrace_ms = 30;
 
 SdlWindow::VideoSubsystem::VideoSubsystem()
 {
+    // The program takes the signals that end it itself (takeFatalSignals):
+    // SDL's handlers would only queue a quit event, which nobody reads while
+    // a call to the display blocks.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A chart may be left on screen for hours; let the screen saver come.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // A 640 x 350 picture redrawn only when it changes needs no graphics

@@ -1,11 +1,11 @@
 #include "platform/window/TerminalConsole.h"
 
 #include "platform/Glyphs.h"
+#include "platform/window/FatalSignals.h"
 #include "platform/window/Utf8.h"
 
 #include <array>
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <poll.h>
 #include <termios.h>
@@ -17,55 +17,6 @@ namespace {
 // How long one look for a key waits, so that the caller's loop sleeps
 // instead of spinning.
 constexpr int keyPollMilliseconds = 50;
-
-constexpr std::array<int, 3> fatalSignals{SIGINT, SIGTERM, SIGHUP};
-
-// What the signal handler needs to put the terminal back; a handler can
-// reach nothing else.
-termios savedTerminalState{};
-int savedTerminalDescriptor = -1;
-volatile std::sig_atomic_t terminalStateSaved = 0;
-std::array<struct sigaction, fatalSignals.size()> previousActions{};
-std::array<bool, fatalSignals.size()> handlerInstalled{};
-
-// Only async-signal-safe calls: tcsetattr, and raise with the default action
-// that SA_RESETHAND has already put back, so the signal ends the program as
-// it would have without us.
-void restoreTerminalAndReraise(int signalNumber)
-{
-    if (terminalStateSaved != 0) {
-        tcsetattr(savedTerminalDescriptor, TCSANOW, &savedTerminalState);
-    }
-    raise(signalNumber);
-}
-
-void installSignalHandlers()
-{
-    for (std::size_t index = 0; index < fatalSignals.size(); ++index) {
-        struct sigaction current {};
-        sigaction(fatalSignals[index], nullptr, &current);
-        // A signal the user chose to ignore (nohup) stays ignored.
-        if (current.sa_handler == SIG_IGN) {
-            handlerInstalled[index] = false;
-            continue;
-        }
-        struct sigaction handler {};
-        handler.sa_handler = restoreTerminalAndReraise;
-        sigemptyset(&handler.sa_mask);
-        handler.sa_flags = SA_RESETHAND | SA_NODEFER;
-        handlerInstalled[index] = sigaction(fatalSignals[index], &handler, &previousActions[index]) == 0;
-    }
-}
-
-void removeSignalHandlers()
-{
-    for (std::size_t index = 0; index < fatalSignals.size(); ++index) {
-        if (handlerInstalled[index]) {
-            sigaction(fatalSignals[index], &previousActions[index], nullptr);
-            handlerInstalled[index] = false;
-        }
-    }
-}
 
 } // namespace
 
@@ -115,9 +66,8 @@ void TerminalConsole::restore()
     if (!terminalChanged_) {
         return;
     }
-    tcsetattr(inputDescriptor_, TCSANOW, &savedTerminalState);
-    terminalStateSaved = 0;
-    removeSignalHandlers();
+    tcsetattr(inputDescriptor_, TCSANOW, &savedSettings_);
+    forgetTerminalForSignals();
     terminalChanged_ = false;
 }
 
@@ -142,25 +92,23 @@ void TerminalConsole::flush()
 // off the screen. Signals stay on, so Ctrl+C still ends the program.
 void TerminalConsole::enterKeyMode()
 {
-    if (terminalChanged_ || terminalStateSaved != 0) {
+    if (terminalChanged_) {
         return;
     }
     termios original{};
     if (tcgetattr(inputDescriptor_, &original) != 0) {
         return;
     }
-    savedTerminalState = original;
-    savedTerminalDescriptor = inputDescriptor_;
-    terminalStateSaved = 1;
-    installSignalHandlers();
+    savedSettings_ = original;
+    takeFatalSignals();
+    keepTerminalForSignals(inputDescriptor_, original);
 
     termios keyMode = original;
     keyMode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     keyMode.c_cc[VMIN] = 1;
     keyMode.c_cc[VTIME] = 0;
     if (tcsetattr(inputDescriptor_, TCSANOW, &keyMode) != 0) {
-        terminalStateSaved = 0;
-        removeSignalHandlers();
+        forgetTerminalForSignals();
         return;
     }
     terminalChanged_ = true;

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <termios.h>
 #include <unistd.h>
 
 namespace biorhythm {
@@ -12,8 +13,9 @@ namespace biorhythm {
 // display found at start: it shows what is printed there (as UTF-8) and
 // notices a key press without taking it. Watching for keys needs the
 // terminal out of line mode and without echo; it is changed only then, and
-// put back by restore(), by the destructor, and by a fatal SIGINT, SIGTERM
-// or SIGHUP. Only one console may have its terminal changed at a time.
+// put back by restore(), by the destructor, and by any signal that ends the
+// program (takeFatalSignals). Only one console may have its terminal
+// changed at a time.
 class TerminalConsole final : public StartModeConsole {
 public:
     explicit TerminalConsole(int inputDescriptor = STDIN_FILENO, int outputDescriptor = STDOUT_FILENO);
@@ -37,6 +39,7 @@ private:
     int inputDescriptor_ = STDIN_FILENO;
     int outputDescriptor_ = STDOUT_FILENO;
     std::string pendingOutput_;
+    termios savedSettings_{};
     bool terminalChanged_ = false;
 };
 

@@ -231,14 +231,14 @@ TEST_P(FatalSignal, PutsTheTerminalBackAndStillEndsTheProgram)
         }
         raise(signalNumber);
     });
-    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
-    EXPECT_EQ(WTERMSIG(status), signalNumber);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 128 + signalNumber);
     EXPECT_TRUE(pseudoTerminal.asFound());
 }
 
-INSTANTIATE_TEST_SUITE_P(TerminalConsole, FatalSignal, testing::Values(SIGINT, SIGTERM, SIGHUP));
+INSTANTIATE_TEST_SUITE_P(TerminalConsole, FatalSignal, testing::Values(SIGINT, SIGQUIT, SIGTERM, SIGHUP));
 
-TEST(TerminalConsole, LeavesAnIgnoredHangupIgnoredAndPutsItsHandlersAway)
+TEST(TerminalConsole, LeavesAnIgnoredHangupIgnoredAndForgetsTheSettingsOnceRestored)
 {
     const PseudoTerminal pseudoTerminal;
     ASSERT_TRUE(pseudoTerminal.opened());
@@ -253,15 +253,16 @@ TEST(TerminalConsole, LeavesAnIgnoredHangupIgnoredAndPutsItsHandlersAway)
         if (!pseudoTerminal.asFound()) {
             _exit(terminalNotRestored);
         }
-        // After restore the program's own signal dispositions are back.
-        struct sigaction interrupt {};
-        sigaction(SIGINT, nullptr, &interrupt);
-        if (interrupt.sa_handler != SIG_DFL) {
-            _exit(terminalNotRestored);
-        }
+        // Settings made after the console gave the terminal back are not
+        // the console's to undo when a signal ends the program later.
+        termios later = pseudoTerminal.settings();
+        later.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(pseudoTerminal.terminal(), TCSANOW, &later);
+        raise(SIGINT);
     });
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
+    EXPECT_EQ(pseudoTerminal.settings().c_lflag & ECHO, 0u);
 }
 
 } // namespace
