@@ -18,7 +18,6 @@ constexpr int signalExitBase = 128;
 termios keptSettings{};
 volatile std::sig_atomic_t keptDescriptor = -1;
 volatile std::sig_atomic_t settingsKept = 0;
-bool signalsTaken = false;
 
 // Only async-signal-safe calls: tcsetattr and _exit. Nothing is flushed or
 // destroyed, since the signal may have come in the middle of any of it.
@@ -34,10 +33,6 @@ void endOnSignal(int signalNumber)
 
 void takeFatalSignals()
 {
-    if (signalsTaken) {
-        return;
-    }
-    signalsTaken = true;
     struct sigaction handler {};
     handler.sa_handler = endOnSignal;
     // One ending at a time: a second signal waits and is never handled.

@@ -9,8 +9,8 @@ namespace biorhythm {
 // never returns, as with an X server that stopped answering. A terminal the
 // program changed is put back first, and the exit status is 128 + the signal
 // number, as a shell reports a program a signal ended. A signal ignored when
-// the program started (as under nohup) stays ignored. Taking them more than
-// once changes nothing.
+// the program started (as under nohup) stays ignored; so does one ignored
+// since. Taking them again changes nothing.
 void takeFatalSignals();
 
 // The terminal settings a fatal signal puts back, from now until
