@@ -13,7 +13,7 @@ trap 'rm -rf "$work"' EXIT
 
 "$shot" --today 03-15-1987 --out "$work/chart.png" 9-15-73
 convert "$work/chart.png" -filter point -resize '640x480!' -crop 300x300+170+80 +repage "$work/square.png"
-for size in 48 64 128 256; do
+for size in 16 24 32 48 64 128 256; do
   # About one pixel of line at each size.
   radius=$(awk -v size="$size" 'BEGIN { printf "%.1f", 300 / size * 1.1 }')
   convert "$work/square.png" -morphology Dilate "Disk:$radius" -filter box -resize "${size}x${size}" \

@@ -1,10 +1,12 @@
 """`cmake --install` into an empty prefix: both programs in bin/ and
-runnable from there, a manual page for each that groff renders without a
-warning, the desktop entry, and the icon in each size, of that size.
+runnable from there, a compressed manual page for each that groff renders
+without a warning, the desktop entry, the icon in each size, of that size,
+the licence and change log, and the AppStream metadata.
 
 usage: install_test.py BUILD_DIRECTORY VERSION
 """
 
+import gzip
 import os
 import shutil
 import struct
@@ -12,7 +14,8 @@ import subprocess
 import sys
 import tempfile
 
-ICON_SIZES = (48, 64, 128, 256)
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+METAINFO = "org.example.biorhythm.metainfo.xml"
 failures = []
 
 
@@ -42,11 +45,11 @@ def desktop_entry(path):
     return entries
 
 
-def check_manual_page(path, name):
+def check_manual_page(source, name):
     if shutil.which("groff") is None:
         print(f"note: groff is not installed; {name} was not rendered")
         return
-    rendered = subprocess.run(["groff", "-man", "-Tutf8", "-ww", path], capture_output=True, timeout=30)
+    rendered = subprocess.run(["groff", "-man", "-Tutf8", "-ww"], input=source, capture_output=True, timeout=30)
     if rendered.returncode != 0 or rendered.stderr:
         fail(f"groff on {name}: status {rendered.returncode}, warnings: "
              f"{rendered.stderr.decode(errors='replace')}")
@@ -77,15 +80,16 @@ def main():
             if ran.stdout.decode() != f"{program} {version}\n" or ran.returncode != 0:
                 fail(f"installed {program} --version gave {ran.returncode}: {ran.stdout!r}")
 
-            page = os.path.join(prefix, "share", "man", "man1", program + ".1")
+            page = os.path.join(prefix, "share", "man", "man1", program + ".1.gz")
             if not os.path.isfile(page):
-                fail(f"share/man/man1/{program}.1 is missing")
+                fail(f"share/man/man1/{program}.1.gz is missing")
                 continue
-            with open(page, encoding="utf-8") as stream:
-                title = stream.readline()
+            with gzip.open(page) as stream:
+                source = stream.read()
+            title = source.decode("utf-8").split("\n", 1)[0]
             if not title.startswith(f".TH {program.upper()} 1 ") or version not in title:
                 fail(f"{program}.1 has the title line {title!r}")
-            check_manual_page(page, program + ".1")
+            check_manual_page(source, program + ".1")
 
         entry_path = os.path.join(prefix, "share", "applications", "biorhythm.desktop")
         if not os.path.isfile(entry_path):
@@ -111,6 +115,13 @@ def main():
                 fail(f"the {size}x{size} icon is missing")
             elif png_size(icon) != (size, size):
                 fail(f"the {size}x{size} icon is a PNG of {png_size(icon)}")
+
+        documents = os.path.join(prefix, "share", "doc", "biorhythm")
+        for document in ("copyright", "changelog.gz"):
+            if not os.path.isfile(os.path.join(documents, document)):
+                fail(f"share/doc/biorhythm/{document} is missing")
+        if not os.path.isfile(os.path.join(prefix, "share", "metainfo", METAINFO)):
+            fail(f"share/metainfo/{METAINFO} is missing")
 
     if failures:
         sys.exit(1)
