@@ -349,7 +349,7 @@ class _MixRanges:
         return found
 
 
-def compare(capture, screen):
+def compare(capture, screen, first_fault_only=False):
     """Compares a window capture with the screen it should show: the border
     black; an output pixel that lies wholly inside one screen pixel exactly
     that pixel's colour; one across the line between screen pixels a mix of
@@ -357,10 +357,17 @@ def compare(capture, screen):
     in one output row at least, and a sample of the others besides.
     A picture too small to hold every screen pixel is checked for its place
     only: the lit part of the screen must fill the same part of it, to within
-    a pixel or two."""
+    a pixel or two.
+
+    With first_fault_only the comparison ends at the first row with a fault,
+    its counts then partial: a wait that captures again and again until the
+    window is drawn does not go through every pixel of each picture that is
+    not there yet."""
     picture = letterbox(capture.width, capture.height)
     result = Comparison(picture)
     result.border_lit = _count_lit_border(capture, picture)
+    if first_fault_only and result.border_lit:
+        return result
     if picture.width < screen.width or picture.height < screen.height:
         return _compare_shrunk(capture, screen, result)
 
@@ -392,4 +399,6 @@ def compare(capture, screen):
                 if result.first_blended_mismatch is None:
                     result.first_blended_mismatch = (picture.x + output_x, picture.y + output_y,
                                                      _packed(lowest), _packed(highest), got)
+        if first_fault_only and (result.sharp_mismatches or result.blended_mismatches):
+            return result
     return result

@@ -10,6 +10,8 @@ sent to a window directly are marked synthetic, and SDL ignores those.
 import atexit
 import ctypes
 import os
+import select
+import shlex
 import shutil
 import signal
 import subprocess
@@ -71,29 +73,127 @@ def wait_until(probe, timeout_seconds, interval_seconds=0.05):
         time.sleep(interval_seconds)
 
 
+# Bounds of the waits: each far above what the step takes on a loaded
+# two-core machine (well under a second for most), so that reaching one
+# means the step is stuck, not slow.
+SERVER_START_SECONDS = 60
+WINDOW_MANAGER_START_SECONDS = 60
+WINDOW_SECONDS = 60
+SCREEN_SECONDS = 60
+EXIT_SECONDS = 30
+TOOL_SECONDS = 60
+
+
+def wait_for(probe, what, timeout_seconds, report, interval_seconds=0.05):
+    """wait_until that fails when the time is up, saying what was waited
+    for and what report() finds instead; it notes on standard output how
+    long each wait took, so that a slow step shows in a failing test's
+    output."""
+    started = time.monotonic()
+    outcome = wait_until(probe, timeout_seconds, interval_seconds)
+    elapsed = time.monotonic() - started
+    if not outcome:
+        raise TestFailure(f"{what}: not within {timeout_seconds} s. {report()}")
+    note(f"{what}: {elapsed:.2f} s")
+    return outcome
+
+
+def note(text):
+    print(text, flush=True)
+
+
+def _tail(path, limit=2000):
+    try:
+        with open(path, "rb") as stream:
+            text = stream.read().decode(errors="replace").strip()
+    except OSError as error:
+        return f"(unreadable: {error})"
+    return (text[-limit:] if len(text) > limit else text) or "(nothing)"
+
+
+def _state(name, process, log_path):
+    status = process.poll()
+    running = "is running" if status is None else f"ended with status {status}"
+    return f"{name} (pid {process.pid}) {running}; its output: {_tail(log_path)}"
+
+
+def _read_line(descriptor, timeout_seconds):
+    """The first line written to descriptor; what came before the end of
+    the stream or the time being up when no whole line came."""
+    received = b""
+    deadline = time.monotonic() + timeout_seconds
+    while not received.endswith(b"\n"):
+        remaining = deadline - time.monotonic()
+        if remaining <= 0 or not select.select([descriptor], [], [], remaining)[0]:
+            break
+        chunk = os.read(descriptor, 64)
+        if not chunk:
+            break
+        received += chunk
+    return received
+
+
+def _process_group(leader):
+    """The processes in the group that leader leads: the program and, when
+    a wrapper (faketime) started it, the wrapper too."""
+    members = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat", "rb") as stream:
+                fields = stream.read().rsplit(b")", 1)[1].split()
+        except OSError:
+            continue
+        # After the name: state, parent, process group.
+        if int(fields[2]) == leader:
+            members.append(int(entry))
+    return members
+
+
 class XSession:
-    """Xvfb on a display number it picks itself, and openbox on it."""
+    """Xvfb on a display number it picks itself, and openbox on it.
+
+    start() returns once the server takes connections and openbox manages
+    windows; every wait is bounded and, when it fails, says what it saw."""
 
     def __init__(self, width=1920, height=1080):
         self.work = tempfile.mkdtemp(prefix="biorhythm-e2e-")
         self.processes = []
+        self.server = None
+        self.manager = None
         self.display = None
         self.environment = None
         self.size = (width, height)
 
     def start(self):
+        started = time.monotonic()
+        self._start_server()
+        self._start_window_manager()
+        note(f"X session {self.display} ready: {time.monotonic() - started:.2f} s")
+        return self
+
+    def _start_server(self):
+        # Xvfb writes its display number to this pipe once it takes
+        # connections.
         read_end, write_end = os.pipe()
-        server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.size[0]}x{self.size[1]}x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=open(os.path.join(self.work, "xvfb.log"), "wb"), preexec_fn=_die_with_parent)
-        self.processes.append(server)
-        os.close(write_end)
+        started = time.monotonic()
+        try:
+            self.server = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.size[0]}x{self.size[1]}x24",
+                 "-nolisten", "tcp", "-noreset"],
+                pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                stderr=open(os.path.join(self.work, "xvfb.log"), "wb"), preexec_fn=_die_with_parent)
+        finally:
+            os.close(write_end)
+        self.processes.append(self.server)
         with os.fdopen(read_end, "rb") as announcement:
-            number = announcement.readline().strip()
-        check(number.isdigit(), "Xvfb did not start: " + self._log("xvfb.log"))
+            number = _read_line(announcement.fileno(), SERVER_START_SECONDS).strip()
+        if not number.isdigit():
+            raise TestFailure(f"the X server announced no display within {SERVER_START_SECONDS} s "
+                              f"(it wrote {number!r}). {self.report()}")
         self.display = ":" + number.decode()
+        note(f"X server {self.display}: {time.monotonic() - started:.2f} s")
 
         home = os.path.join(self.work, "home")
         os.makedirs(home)
@@ -103,21 +203,64 @@ class XSession:
                            XDG_CACHE_HOME=os.path.join(home, "cache"))
         self.environment = environment
 
-        manager = subprocess.Popen(
-            ["openbox", "--sm-disable"], env=environment, stdin=subprocess.DEVNULL,
-            stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.work, "openbox.log"), "wb"),
-            preexec_fn=_die_with_parent)
-        self.processes.append(manager)
-        # openbox announces itself on the root window once it manages windows.
-        check(wait_until(lambda: self.run(["wmctrl", "-m"], check_status=False).returncode == 0, 10),
-              "openbox did not start: " + self._log("openbox.log"))
-        return self
+    def _start_window_manager(self):
+        # openbox runs its start-up command once it has the root window's
+        # events and its own set-up is done, just before it handles the
+        # first one: from then on a window asking to be shown is shown.
+        ready = os.path.join(self.work, "window-manager-ready")
+        self.manager = subprocess.Popen(
+            ["openbox", "--sm-disable", "--startup", "touch " + shlex.quote(ready)], env=self.environment,
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=open(os.path.join(self.work, "openbox.log"), "wb"), preexec_fn=_die_with_parent)
+        self.processes.append(self.manager)
 
-    def _log(self, name):
-        with open(os.path.join(self.work, name), "rb") as stream:
-            return stream.read().decode(errors="replace").strip()[-2000:]
+        def probe():
+            if self.manager.poll() is not None or self.server.poll() is not None:
+                raise TestFailure(f"the window manager or the X server ended while openbox started. "
+                                  f"{self.report()}")
+            return os.path.exists(ready)
+        wait_for(probe, "openbox ready", WINDOW_MANAGER_START_SECONDS, self.report, interval_seconds=0.02)
+        # It says so on the root window as well, where clients look.
+        announced = self.run(["wmctrl", "-m"], check_status=False)
+        if announced.returncode != 0 or b"Openbox" not in announced.stdout:
+            raise TestFailure(f"openbox started but names no window manager on the root window: "
+                              f"{announced.stdout!r}, {announced.stderr!r}. {self.report()}")
 
-    def run(self, command, check_status=True, timeout_seconds=20, **options):
+    def report(self):
+        """What the session looks like: for a failure's message."""
+        lines = [_state("the X server", self.server, os.path.join(self.work, "xvfb.log"))]
+        if self.manager is not None:
+            lines.append(_state("the window manager", self.manager, os.path.join(self.work, "openbox.log")))
+        if self.environment is not None and self.server.poll() is None:
+            lines.append(self.windows())
+        return "\n".join(lines)
+
+    def windows(self):
+        """The windows that exist: those the window manager manages, and
+        every window titled Biorhythms with its process and whether it is
+        viewable."""
+        try:
+            managed = self.run(["wmctrl", "-l", "-p"], check_status=False, timeout_seconds=10)
+            listing = managed.stdout.decode(errors="replace").strip() or "none"
+            lines = [f"windows the window manager manages (id, desktop, pid, host, title): {listing}"]
+            titled = self._search("--name", "^Biorhythms$", timeout_seconds=10)
+            viewable = set(self._search("--onlyvisible", "--name", "^Biorhythms$", timeout_seconds=10))
+            described = []
+            for window in titled:
+                pid = self.run(["xdotool", "getwindowpid", window], check_status=False, timeout_seconds=10)
+                described.append(f"{window} (pid {pid.stdout.decode().strip() or 'unknown'}, "
+                                 f"{'viewable' if window in viewable else 'not viewable'})")
+            lines.append("windows titled Biorhythms: " + (", ".join(described) or "none"))
+            return "\n".join(lines)
+        except (TestFailure, OSError) as error:
+            return f"the windows could not be listed: {error}"
+
+    def _search(self, *criteria, timeout_seconds=TOOL_SECONDS):
+        found = self.run(["xdotool", "search", "--all", *criteria], check_status=False,
+                         timeout_seconds=timeout_seconds)
+        return [word.decode() for word in found.stdout.split()]
+
+    def run(self, command, check_status=True, timeout_seconds=TOOL_SECONDS, **options):
         try:
             completed = subprocess.run(command, env=self.environment, stdin=subprocess.DEVNULL,
                                        capture_output=True, timeout=timeout_seconds, **options)
@@ -184,17 +327,28 @@ class WindowProgram:
         session.processes.append(self.process)
         self.window = None
 
-    def find_window(self, timeout_seconds=15):
-        """The program's top-level window, once it is mapped."""
+    def report(self):
+        """The program's state and the session's: for a failure's message."""
+        return "\n".join([_state("the program", self.process, self.output_path), self.session.report()])
+
+    def _check_running(self, doing):
+        if self.process.poll() is not None:
+            raise TestFailure(f"the program ended ({self.process.returncode}) {doing}. {self.report()}")
+
+    def find_window(self, timeout_seconds=WINDOW_SECONDS):
+        """The program's own top-level window, once it is viewable (mapped,
+        and its frame too). A window of an earlier run that the server has
+        not yet taken away is no match: the window must carry the pid of
+        this program (or of the program a wrapper started)."""
         def probe():
-            check(self.process.poll() is None,
-                  f"the program ended ({self.process.returncode}) before showing a window: {self.output()}")
-            found = self.session.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid),
-                                      "--name", "^Biorhythms$"], check_status=False)
-            identifiers = found.stdout.split()
-            return identifiers[0].decode() if identifiers else None
-        self.window = wait_until(probe, timeout_seconds)
-        check(self.window is not None, "no window titled Biorhythms appeared")
+            self._check_running("before showing a window")
+            for window in self.session._search("--onlyvisible", "--name", "^Biorhythms$"):
+                pid = self.session.run(["xdotool", "getwindowpid", window], check_status=False)
+                if pid.returncode == 0 and int(pid.stdout) in _process_group(self.process.pid):
+                    return window
+            return None
+        self.window = wait_for(probe, "the program's window viewable", timeout_seconds, self.report,
+                               interval_seconds=0.1)
         return self.window
 
     def output(self):
@@ -227,34 +381,35 @@ class WindowProgram:
         values = dict(line.split("=", 1) for line in shown.split())
         return int(values["WIDTH"]), int(values["HEIGHT"])
 
-    def wait_for_screen(self, screen, description, timeout_seconds=15, keep_as=None):
+    def wait_for_screen(self, screen, description, timeout_seconds=SCREEN_SECONDS, keep_as=None):
         """Waits until the window shows `screen`; fails with what differs
         (and keeps the last capture as a PPM file) when it never does."""
         last = {}
 
         def probe():
-            check(self.process.poll() is None,
-                  f"the program ended ({self.process.returncode}) while waiting for {description}: "
-                  f"{self.output()}")
+            self._check_running(f"while waiting for {description}")
             capture = self.capture()
-            comparison = pictures.compare(capture, screen)
-            last.update(capture=capture, comparison=comparison)
-            return comparison if comparison.matches else None
+            last.update(capture=capture)
+            return pictures.compare(capture, screen, first_fault_only=True).matches
 
-        comparison = wait_until(probe, timeout_seconds, interval_seconds=0.1)
-        if comparison is None:
-            detail = last["comparison"].describe() if last else "no capture"
+        def report():
+            detail = pictures.compare(last["capture"], screen).describe() if last else "no capture"
             if last and keep_as:
                 pictures.write_ppm(keep_as, last["capture"])
                 detail += f" (last capture kept as {keep_as})"
-            raise TestFailure(f"the window never showed {description}: {detail}")
+            return f"The last capture: {detail}\n{self.report()}"
+
+        wait_for(probe, f"the window showing {description}", timeout_seconds, report, interval_seconds=0.1)
         return last["capture"]
 
-    def wait_for_exit(self, timeout_seconds=10):
+    def wait_for_exit(self, timeout_seconds=EXIT_SECONDS):
+        started = time.monotonic()
         try:
-            return self.process.wait(timeout=timeout_seconds)
+            status = self.process.wait(timeout=timeout_seconds)
         except subprocess.TimeoutExpired as expired:
-            raise TestFailure(f"the program did not end within {timeout_seconds} s") from expired
+            raise TestFailure(f"the program did not end within {timeout_seconds} s. {self.report()}") from expired
+        note(f"the program's exit: {time.monotonic() - started:.2f} s")
+        return status
 
     def window_exists(self):
         found = self.session.run(["xdotool", "search", "--name", "^Biorhythms$"], check_status=False)
@@ -273,7 +428,7 @@ def render_shot(shot_program, directory, name, keys="", today=None, arguments=()
     # Its own empty directory, as for the window program: no "bio" file.
     run_directory = tempfile.mkdtemp(prefix="shot-", dir=directory)
     completed = subprocess.run(command, cwd=run_directory, stdin=subprocess.DEVNULL, capture_output=True,
-                               timeout=30)
+                               timeout=TOOL_SECONDS)
     check(completed.returncode == 0,
           f"biorhythm-shot failed for {name}: {completed.stderr.decode(errors='replace')}")
     return pictures.read_indexed_png(path)
@@ -282,7 +437,7 @@ def render_shot(shot_program, directory, name, keys="", today=None, arguments=()
 def different_screens_are_told_apart(capture, other_screen, description):
     """The comparison that passed must fail for another chart, or it proves
     nothing."""
-    comparison = pictures.compare(capture, other_screen)
+    comparison = pictures.compare(capture, other_screen, first_fault_only=True)
     check(not comparison.matches, f"the capture matched {description} as well; the comparison is blind")
 
 
