@@ -1,15 +1,20 @@
 // The "bio" file of any bytes: every line read holds at most 255 characters
 // and never a carriage return, a line feed or code 26; together the lines
-// hold every other character before the first code 26, in order; and after
-// the last line each further read fails with readPastEnd.
+// hold every other character before the first code 26, in order, each piece
+// between line ends read as UTF-8 in code page 437 (a byte-order mark at the
+// start skipped); and after the last line each further read fails with
+// readPastEnd.
 
 #include "FuzzCheck.h"
+#include "platform/CodePage437Text.h"
 #include "platform/TextFile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace biorhythm::fuzzing {
@@ -37,14 +42,18 @@ void writeFile(const std::uint8_t* data, std::size_t size)
 }
 
 // What the lines must hold between them: the text before the first code 26
-// without its line ends.
+// without its line ends, which cut a character short as the end does.
 std::string expectedCharacters(const std::string& content)
 {
+    std::string_view text = std::string_view(content).substr(0, content.find(endOfFileMark));
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
     std::string expected;
-    for (const char character : content.substr(0, content.find(endOfFileMark))) {
-        if (character != '\r' && character != '\n') {
-            expected += character;
-        }
+    while (!text.empty()) {
+        const std::size_t lineEnd = std::min(text.find_first_of("\r\n"), text.size());
+        expected += codePage437FromUtf8(text.substr(0, lineEnd));
+        text.remove_prefix(std::min(lineEnd + 1, text.size()));
     }
     return expected;
 }

@@ -1,5 +1,7 @@
 #include "platform/CommandLine.h"
 
+#include "platform/CodePage437Text.h"
+
 namespace biorhythm {
 
 std::string joinArguments(std::span<const char* const> arguments)
@@ -12,7 +14,7 @@ std::string joinArguments(std::span<const char* const> arguments)
         text += arguments[index];
     }
     const std::size_t start = text.find_first_not_of(' ');
-    return start == std::string::npos ? std::string{} : text.substr(start);
+    return start == std::string::npos ? std::string{} : codePage437FromUtf8(std::string_view(text).substr(start));
 }
 
 } // namespace biorhythm

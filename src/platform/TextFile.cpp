@@ -1,5 +1,6 @@
 #include "platform/TextFile.h"
 
+#include "platform/CodePage437Text.h"
 #include "runtime/ProgramFailure.h"
 
 #include <fcntl.h>
@@ -11,6 +12,8 @@ namespace biorhythm {
 namespace {
 
 constexpr int endOfFileMark = 26;
+// Windows editors put it before the text of a UTF-8 file.
+constexpr char32_t byteOrderMarkCharacter = 0xFEFF;
 
 } // namespace
 
@@ -36,49 +39,71 @@ void TextFile::open(std::string_view name)
     }
     file_.reset(file);
     atEnd_ = false;
+    atStart_ = true;
 }
 
 std::string TextFile::readLine()
 {
-    std::string line;
-    if (!file_ || atEnd_) {
+    if (!file_) {
         throw ProgramFailure(FailureCode::readPastEnd);
     }
     std::FILE* file = file_.get();
-    bool anyRead = false;
-    while (line.size() < maximumLineLength) {
+    std::string line = std::move(carried_);
+    carried_.clear();
+    const auto cutLine = [&] {
+        if (line.size() > maximumLineLength) {
+            carried_ = line.substr(maximumLineLength);
+            line.resize(maximumLineLength);
+        }
+        return line;
+    };
+    while (line.size() < maximumLineLength && !atEnd_) {
         const int character = std::fgetc(file);
         if (character == EOF || character == endOfFileMark) {
+            line += decoder_.finish();
             atEnd_ = true;
             break;
         }
-        anyRead = true;
-        if (character == '\r') {
-            // Line feeds after the carriage return belong to the line end.
-            int next = std::fgetc(file);
-            while (next == '\n') {
-                next = std::fgetc(file);
+        if (character == '\r' || character == '\n') {
+            line += decoder_.finish();
+            atStart_ = false;
+            if (character == '\r') {
+                // Line feeds after the carriage return belong to the line end.
+                int next = std::fgetc(file);
+                while (next == '\n') {
+                    next = std::fgetc(file);
+                }
+                if (next != EOF) {
+                    std::ungetc(next, file);
+                }
             }
-            if (next != EOF) {
-                std::ungetc(next, file);
-            }
-            return line;
+            return cutLine();
         }
-        if (character == '\n') {
-            return line;
+        const Utf8Decoder::Output output = decoder_.feed(static_cast<std::uint8_t>(character));
+        if (output.strayBytes.empty() && !output.character) {
+            continue;
         }
-        line += static_cast<char>(character);
+        const bool byteOrderMark = atStart_ && output.strayBytes.empty() && output.character == byteOrderMarkCharacter;
+        atStart_ = false;
+        line += output.strayBytes;
+        if (output.character && !byteOrderMark) {
+            line += codePage437Form(*output.character);
+        }
     }
-    if (!anyRead) {
+    // Nothing but the end (or a byte-order mark before it).
+    if (line.empty()) {
         throw ProgramFailure(FailureCode::readPastEnd);
     }
-    return line;
+    return cutLine();
 }
 
 void TextFile::close() noexcept
 {
     file_.reset();
     atEnd_ = false;
+    atStart_ = false;
+    decoder_.finish();
+    carried_.clear();
 }
 
 } // namespace biorhythm

@@ -18,7 +18,9 @@ TEST(CommandLine, ArgumentsJoinedWithLeadingBlanksRemoved)
              {{"   9-15-73  "}, "9-15-73  "},
              {{"", "", "9"}, "9"},
              {{"   "}, ""},
-             {{"9  15", "73"}, "9  15 73"}}) {
+             {{"9  15", "73"}, "9  15 73"},
+             {{"9\u00B015\u00B073"}, "9\xF8" "15\xF8" "73"},
+             {{"  \u00E9", "\xE9"}, "\x82 \xE9"}}) {
         EXPECT_EQ(joinArguments(arguments), text);
     }
 }

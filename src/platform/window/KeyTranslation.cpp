@@ -2,7 +2,7 @@
 
 #include "platform/Glyphs.h"
 #include "platform/KeyQueue.h"
-#include "platform/window/Utf8.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "platform/window/TerminalConsole.h"
 
 #include "platform/Glyphs.h"
+#include "platform/Utf8.h"
 #include "platform/window/FatalSignals.h"
-#include "platform/window/Utf8.h"
 
 #include <array>
 #include <cerrno>

@@ -1,0 +1,35 @@
+#include "platform/CodePage437Text.h"
+
+#include "platform/Glyphs.h"
+#include "platform/Utf8.h"
+
+#include <optional>
+
+namespace biorhythm {
+
+char codePage437Form(char32_t character)
+{
+    if (character < 0x80) {
+        return static_cast<char>(character);
+    }
+    const std::optional<std::uint8_t> code = codePage437Code(character);
+    return code ? static_cast<char>(*code) : unshownCharacter;
+}
+
+std::string codePage437FromUtf8(std::string_view text)
+{
+    std::string converted;
+    converted.reserve(text.size());
+    Utf8Decoder decoder;
+    for (const char byte : text) {
+        Utf8Decoder::Output output = decoder.feed(static_cast<std::uint8_t>(byte));
+        converted += output.strayBytes;
+        if (output.character) {
+            converted += codePage437Form(*output.character);
+        }
+    }
+    converted += decoder.finish();
+    return converted;
+}
+
+} // namespace biorhythm

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace biorhythm {
+
+// What stands in the program's text for a character that code page 437
+// cannot show: not a digit, so that in a date it separates like any other.
+inline constexpr char unshownCharacter = '?';
+
+// The one code that stands for a character: itself below 128, else its code
+// page 437 form, else unshownCharacter.
+char codePage437Form(char32_t character);
+
+// Text as Linux hands it over (UTF-8) in the program's own character set,
+// one code per character. Bytes that are not UTF-8 pass through one for
+// one, so that text in another 8-bit set still reaches the program whole.
+std::string codePage437FromUtf8(std::string_view text);
+
+} // namespace biorhythm
