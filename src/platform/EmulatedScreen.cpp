@@ -157,6 +157,36 @@ void EmulatedScreen::fillCell(int row, int column, int colour)
     }
 }
 
+EmulatedScreen::CellPixels EmulatedScreen::cellPixels(int row, int column) const
+{
+    CellPixels cell{};
+    if (row < 1 || row > rows || column < 1 || column > columns) {
+        return cell;
+    }
+    const int left = (column - 1) * cellWidth;
+    const int top = (row - 1) * cellHeight;
+    for (int line = 0; line < cellHeight; ++line) {
+        for (int bit = 0; bit < cellWidth; ++bit) {
+            cell[static_cast<std::size_t>(line * cellWidth + bit)] = pixel(left + bit, top + line);
+        }
+    }
+    return cell;
+}
+
+void EmulatedScreen::setCellPixels(int row, int column, const CellPixels& cell)
+{
+    if (row < 1 || row > rows || column < 1 || column > columns) {
+        return;
+    }
+    const int left = (column - 1) * cellWidth;
+    const int top = (row - 1) * cellHeight;
+    for (int line = 0; line < cellHeight; ++line) {
+        for (int bit = 0; bit < cellWidth; ++bit) {
+            setPixel(left + bit, top + line, cell[static_cast<std::size_t>(line * cellWidth + bit)]);
+        }
+    }
+}
+
 void EmulatedScreen::printCharacter(std::uint8_t code)
 {
     if (cursorColumn_ > columns) {

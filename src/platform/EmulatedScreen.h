@@ -62,6 +62,13 @@ public:
     void paintCell(int row, int column, std::uint8_t code, int colour);
     void fillCell(int row, int column, int colour);
 
+    // The colour numbers of one cell's pixels, row by row, so that it can
+    // be shown otherwise for a while and then given back; outside the text
+    // layer a cell reads as colour 0 and takes nothing.
+    using CellPixels = std::array<std::uint8_t, cellWidth * cellHeight>;
+    CellPixels cellPixels(int row, int column) const;
+    void setCellPixels(int row, int column, const CellPixels& cell);
+
 private:
     void setPixel(int x, int y, int colour);
     void drawLinePixels(Point from, Point to, int colour, std::uint16_t style);

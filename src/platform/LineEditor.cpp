@@ -3,7 +3,9 @@
 #include "platform/EmulatedScreen.h"
 #include "platform/KeyQueue.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace biorhythm {
@@ -23,13 +25,30 @@ class LineEcho {
 public:
     explicit LineEcho(EmulatedScreen& screen) : screen_(screen) {}
 
+    // The cursor is the cell under it inverted: what is lit there turns
+    // black and the rest takes the text colour. Hiding it gives the cell
+    // back as it was, so the cursor passes over earlier text unharmed.
     void showCursor(bool visible)
     {
-        // While the move past column 80 is pending there is no cell to show.
-        if (screen_.cursorColumn() > EmulatedScreen::columns) {
+        if (!visible) {
+            if (shownCell_) {
+                screen_.setCellPixels(shownRow_, shownColumn_, *shownCell_);
+                shownCell_.reset();
+            }
             return;
         }
-        screen_.fillCell(screen_.cursorRow(), screen_.cursorColumn(), visible ? screen_.textColour() : 0);
+        // While the move past column 80 is pending there is no cell to show.
+        if (shownCell_ || screen_.cursorColumn() > EmulatedScreen::columns) {
+            return;
+        }
+        shownRow_ = screen_.cursorRow();
+        shownColumn_ = screen_.cursorColumn();
+        shownCell_ = screen_.cellPixels(shownRow_, shownColumn_);
+        EmulatedScreen::CellPixels inverted{};
+        const auto textColour = static_cast<std::uint8_t>(screen_.textColour());
+        std::ranges::transform(*shownCell_, inverted.begin(),
+                               [textColour](std::uint8_t colour) { return colour == 0 ? textColour : std::uint8_t{0}; });
+        screen_.setCellPixels(shownRow_, shownColumn_, inverted);
     }
 
     void echo(char character)
@@ -55,6 +74,9 @@ public:
 private:
     EmulatedScreen& screen_;
     std::vector<EchoPlace> places_;
+    std::optional<EmulatedScreen::CellPixels> shownCell_;
+    int shownRow_ = 1;
+    int shownColumn_ = 1;
 };
 
 bool isKey(const std::string& key, char code) { return key.size() == 1 && key[0] == code; }

@@ -168,6 +168,15 @@ TEST_F(DriverTest, AFailureBringsThePromptsBackOverTheCurrentScreen)
     EXPECT_EQ(cellColour(screen, 12, 60), 14);
 }
 
+TEST_F(DriverTest, TypingAgainOverAnEarlierEntryKeepsItsOtherCharacters)
+{
+    // "9" alone is refused; "a" typed over it leaves ",15,73" standing, the
+    // cursor having passed over the comma without wiping it.
+    const Run run = DriverTest::run("", "9,15,73\\r\\ra\\r");
+    EXPECT_EQ(textAt(run.screen(), 12, 60, 66), "a,15,73");
+    EXPECT_EQ(run.screen().cursorRow(), 16);
+}
+
 TEST_F(DriverTest, AnUnusableTypedDateBringsThePromptsBack)
 {
     for (const std::string chartDate : {"2-30-1987", "13-1-1987", "3-15--1850", "1-1-10000"}) {

@@ -120,6 +120,86 @@ TEST(LineEditor, EchoesInTheTextColourWithAnInvertedCursorCell)
     EXPECT_EQ(screen.cursorColumn(), 1);
 }
 
+// Every pixel of a cell, row by row, read straight from the screen.
+std::vector<int> cellPixelsOf(const EmulatedScreen& screen, int row, int column)
+{
+    std::vector<int> pixels;
+    for (int y = (row - 1) * 14; y < row * 14; ++y) {
+        for (int x = (column - 1) * 8; x < column * 8; ++x) {
+            pixels.push_back(screen.pixel(x, y));
+        }
+    }
+    return pixels;
+}
+
+std::vector<int> invertedIn(const std::vector<int>& pixels, int textColour)
+{
+    std::vector<int> inverted;
+    for (const int colour : pixels) {
+        inverted.push_back(colour == 0 ? textColour : 0);
+    }
+    return inverted;
+}
+
+TEST(LineEditor, TheCursorInvertsTheCellUnderItAndGivesItBackUnchanged)
+{
+    // Text left from an earlier entry, crossed by a dotted rule in another
+    // colour, as the prompts reprinted after a failure find it.
+    EmulatedScreen screen;
+    screen.setTextColour(14);
+    screen.moveCursor(12, 60);
+    screen.printText("9,15,73");
+    screen.drawLine(0, 161, 639, 161, 13, 0x1111);
+    std::vector<std::vector<int>> before;
+    for (int column = 60; column <= 67; ++column) {
+        before.push_back(cellPixelsOf(screen, 12, column));
+    }
+    const auto beforeAt = [&](int column) { return before[static_cast<std::size_t>(column - 60)]; };
+
+    screen.setTextColour(12);
+    screen.moveCursor(12, 60);
+    ScriptedKeys keys("a<Left>\\e\\r");
+    int asked = 0;
+    editLine(screen, [&] {
+        ++asked;
+        switch (asked) {
+        case 1: // on the 9, nothing typed yet
+            EXPECT_EQ(cellPixelsOf(screen, 12, 60), invertedIn(beforeAt(60), 12));
+            break;
+        case 2: // "a" over the 9; the comma beside it carries the cursor
+            EXPECT_EQ(textAt(screen, 12, 60, 60), "a");
+            EXPECT_EQ(cellColour(screen, 12, 60), 12);
+            EXPECT_EQ(cellPixelsOf(screen, 12, 61), invertedIn(beforeAt(61), 12));
+            break;
+        case 3: // Left took the "a" back: the comma is whole again
+            EXPECT_EQ(cellPixelsOf(screen, 12, 61), beforeAt(61));
+            EXPECT_EQ(cellPixelsOf(screen, 12, 60), invertedIn(std::vector<int>(8 * 14, 0), 12));
+            break;
+        default: // Esc with nothing left to take
+            EXPECT_EQ(cellPixelsOf(screen, 12, 61), beforeAt(61));
+            break;
+        }
+        return keys.next();
+    });
+    EXPECT_EQ(asked, 4);
+    // Enter leaves every cell the cursor passed as it found it.
+    EXPECT_EQ(cellPixelsOf(screen, 12, 60), std::vector<int>(8 * 14, 0));
+    for (int column = 61; column <= 67; ++column) {
+        EXPECT_EQ(cellPixelsOf(screen, 12, column), beforeAt(column)) << column;
+    }
+}
+
+TEST(LineEditor, TypingOverEarlierTextKeepsWhatIsNotTypedOver)
+{
+    EmulatedScreen screen;
+    screen.setTextColour(14);
+    screen.moveCursor(12, 60);
+    screen.printText("9,15,73");
+    screen.moveCursor(12, 60);
+    EXPECT_EQ(edit(screen, "a\\r"), "a");
+    EXPECT_EQ(textAt(screen, 12, 60, 66), "a,15,73");
+}
+
 TEST(LineEditor, EscapeErasesAnEchoThatWrappedOntoTheNextRow)
 {
     EmulatedScreen screen;
