@@ -10,15 +10,15 @@ namespace biorhythm {
 enum class InfoRequest { usage, version };
 
 // The window program reads its whole command line as a birth date, so only
-// a command line that is nothing but one of these words asks for help or
-// the version: neither could ever be charted, while "--help 9-15-73" stays
-// a birth date like any other text.
+// a command line that is nothing but one of these words (or -h, -V) asks for
+// help or the version: none could ever be charted, while "--help 9-15-73"
+// stays a birth date like any other text.
 constexpr std::optional<InfoRequest> infoRequest(std::string_view commandLine)
 {
-    if (commandLine == "--help") {
+    if (commandLine == "--help" || commandLine == "-h") {
         return InfoRequest::usage;
     }
-    if (commandLine == "--version") {
+    if (commandLine == "--version" || commandLine == "-V") {
         return InfoRequest::version;
     }
     return std::nullopt;
@@ -26,7 +26,7 @@ constexpr std::optional<InfoRequest> infoRequest(std::string_view commandLine)
 
 inline constexpr const char* windowUsage =
     "usage: biorhythm [BIRTHDATE]\n"
-    "       biorhythm --help | --version\n"
+    "       biorhythm -h | --help | -V | --version\n"
     "\n"
     "Charts the Physical (23 days), Intellectual (33 days) and Emotional (28 days)\n"
     "cycles over 39 days in a window.\n"
@@ -43,7 +43,7 @@ inline constexpr const char* windowUsage =
     "\n"
     "Exit status: 0 after n or a closed window, 1 when no window could be opened.";
 
-// Printed after the one-line usage of biorhythm-shot.
+// Printed after the usage of biorhythm-shot.
 inline constexpr const char* shotDetails =
     "\n"
     "Runs the biorhythm program without a window, the keys of TEXT typed ahead,\n"
@@ -56,10 +56,14 @@ inline constexpr const char* shotDetails =
     "                       literal <, and <Left> <Right> <Up> <Down> <Home> <End>\n"
     "                       <PgUp> <PgDn> <Ins> <Del> <F1> ... <F12>\n"
     "  --today MM-DD-YYYY   the date taken as today\n"
-    "  --out FILE.png       where the screen goes (required)\n"
-    "  --help, --version    this text, or the version, and nothing else\n"
+    "  --scale N            every pixel N x N pixels (N from 1 to 8)\n"
+    "  --aspect             the picture the window shows: stretched to 4:3\n"
+    "                       (640 x 480 times N), in RGB colours\n"
+    "  --out FILE.png       where the picture goes (required); - for standard output\n"
+    "  -h, --help           this text, and nothing else\n"
+    "  -V, --version        the version, and nothing else (only as the one argument)\n"
     "\n"
-    "Exit status: 0 when the screen was written, 1 when the file could not be\n"
-    "written, 2 for a bad option or key script.";
+    "Exit status: 0 when the picture was written, 1 when it could not be written,\n"
+    "2 for a bad option or key script.";
 
 } // namespace biorhythm

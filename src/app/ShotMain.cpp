@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/CommandLine.h"
 #include "platform/PngImage.h"
+#include "platform/ScreenPicture.h"
 #include "platform/StandardServices.h"
 #include "platform/headless/KeyScript.h"
 #include "platform/headless/ScriptedBackEnd.h"
@@ -51,7 +52,12 @@ int main(int argc, char** argv)
                               options.today ? Clock(*options.today) : Clock());
     runProgram(services);
     try {
-        writeScreenPng(options.outputPath, services.screen());
+        const ScreenPicture picture(services.screen(), options.scale, options.aspect);
+        if (options.writesToStandardOutput()) {
+            writePng(stdout, picture, "standard output");
+        } else {
+            writePngFile(options.outputPath, picture);
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "biorhythm-shot: %s\n", error.what());
         return writeFailureStatus;

@@ -1,8 +1,9 @@
 #include "platform/PngImage.h"
 
 #include "platform/EmulatedScreen.h"
-#include "platform/EscapedText.h"
 #include "platform/FileReplacement.h"
+#include "platform/PngSupport.h"
+#include "platform/ScreenPicture.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -12,55 +13,42 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
-#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
-// libpng reports an error by a longjmp back to the last setjmp. A longjmp
-// that skips the destructor of a C++ object is undefined, so every call into
-// libpng that may fail runs in a function of its own that holds only plain
-// data, and the objects that own memory or files live in its caller, which
-// the jump never leaves.
-
 namespace biorhythm {
+
+using namespace png_support;
 
 namespace {
 
-constexpr int paletteSize = 16;
 constexpr int writtenBitDepth = 4;
-constexpr std::size_t signatureBytes = 8;
 
-struct ErrorRecord {
-    std::array<char, 256> message{};
-};
 
-void recordMessage(ErrorRecord* record, const char* message)
+// The rows of a picture as libpng takes them: two colour numbers a byte
+// (the left one in the high half), or three bytes of red, green and blue.
+void packRow(std::span<const std::uint32_t> pixels, bool indexed, png_bytep row) noexcept
 {
-    std::snprintf(record->message.data(), record->message.size(), "%s", message);
+    if (indexed) {
+        for (std::size_t x = 0; x < pixels.size(); x += 2) {
+            const auto left = static_cast<png_byte>((pixels[x] & 15) << 4);
+            const auto right = x + 1 < pixels.size() ? static_cast<png_byte>(pixels[x + 1] & 15) : png_byte{0};
+            row[x / 2] = static_cast<png_byte>(left | right);
+        }
+        return;
+    }
+    for (const std::uint32_t colour : pixels) {
+        *row++ = static_cast<png_byte>((colour >> 16) & 0xFF);
+        *row++ = static_cast<png_byte>((colour >> 8) & 0xFF);
+        *row++ = static_cast<png_byte>(colour & 0xFF);
+    }
 }
 
-void recordErrorAndJump(png_structp png, png_const_charp message)
-{
-    recordMessage(static_cast<ErrorRecord*>(png_get_error_ptr(png)), message);
-    png_longjmp(png, 1);
-}
-
-void ignoreWarning(png_structp, png_const_charp) {}
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
-
-std::string systemError(int errorNumber)
-{
-    return std::strerror(errorNumber);
-}
-
-// The whole of libpng's work for one written file.
-bool encodeIndexedPng(std::FILE* file, png_uint_32 width, png_uint_32 height, png_bytepp rows,
-                      const png_color* colours, ErrorRecord* error)
+// The whole of libpng's work for one written picture; `colours` is null for a
+// picture of colours. The row buffers are the caller's.
+bool encodePicture(std::FILE* file, const Picture& picture, const png_color* colours, std::uint32_t* pixels,
+                   png_bytep row, ErrorRecord* error)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, error, recordErrorAndJump, ignoreWarning);
     if (png == nullptr) {
@@ -77,85 +65,112 @@ bool encodeIndexedPng(std::FILE* file, png_uint_32 width, png_uint_32 height, pn
         png_destroy_write_struct(&png, &info);
         return false;
     }
+    const auto width = static_cast<png_uint_32>(picture.width());
+    const auto height = static_cast<png_uint_32>(picture.height());
     png_init_io(png, file);
-    png_set_IHDR(png, info, width, height, writtenBitDepth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, colours, paletteSize);
+    if (colours != nullptr) {
+        png_set_IHDR(png, info, width, height, writtenBitDepth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_PLTE(png, info, colours, paletteSize);
+    } else {
+        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    }
     // A screen is long runs of one colour: run-length matching finds them
     // at a fraction of the cost of the default search.
     png_set_compression_strategy(png, Z_RLE);
     png_write_info(png, info);
-    png_write_image(png, rows);
+    for (png_uint_32 y = 0; y < height; ++y) {
+        picture.fillRow(static_cast<int>(y), std::span<std::uint32_t>(pixels, width));
+        packRow(std::span<const std::uint32_t>(pixels, width), colours != nullptr, row);
+        png_write_row(png, row);
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
 }
 
-// Owns the reader's structures across the two steps of reading a file.
-struct PngReader {
-    PngReader() = default;
-    PngReader(const PngReader&) = delete;
-    PngReader& operator=(const PngReader&) = delete;
-    ~PngReader()
+// A picture of colour numbers held whole, as writeIndexedPng is given it.
+class ColourNumberPicture final : public Picture {
+public:
+    ColourNumberPicture(int width, int height, std::span<const std::uint8_t> colourNumbers, const Palette& palette)
+        : width_(width), height_(height), colourNumbers_(colourNumbers), palette_(palette)
     {
-        if (png != nullptr) {
-            png_destroy_read_struct(&png, &info, nullptr);
+    }
+    int width() const noexcept override { return width_; }
+    int height() const noexcept override { return height_; }
+    std::optional<Palette> palette() const noexcept override { return palette_; }
+    void fillRow(int y, std::span<std::uint32_t> pixels) const noexcept override
+    {
+        const auto rowStart = colourNumbers_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
+        std::copy(rowStart, rowStart + width_, pixels.begin());
+    }
+
+private:
+    int width_;
+    int height_;
+    std::span<const std::uint8_t> colourNumbers_;
+    Palette palette_;
+};
+
+} // namespace
+
+namespace {
+
+// Why a picture could not be written to `stream`, or nothing when it was.
+std::optional<std::string> encodeFailure(std::FILE* stream, const Picture& picture)
+{
+    const std::optional<Picture::Palette> palette = picture.palette();
+    std::array<png_color, paletteSize> colours{};
+    if (palette) {
+        for (std::size_t index = 0; index < colours.size(); ++index) {
+            colours[index].red = static_cast<png_byte>(((*palette)[index] >> 16) & 0xFF);
+            colours[index].green = static_cast<png_byte>(((*palette)[index] >> 8) & 0xFF);
+            colours[index].blue = static_cast<png_byte>((*palette)[index] & 0xFF);
         }
     }
-
-    png_structp png = nullptr;
-    png_infop info = nullptr;
+    const auto width = static_cast<std::size_t>(picture.width());
+    std::vector<std::uint32_t> pixels(width);
+    std::vector<png_byte> row(palette ? (width + 1) / 2 : width * 3);
     ErrorRecord error;
-};
-
-struct PngHeader {
-    png_uint_32 width = 0;
-    png_uint_32 height = 0;
-    int colourType = 0;
-    std::size_t rowBytes = 0;
-    int paletteCount = 0;
-    std::array<png_color, 256> palette{};
-};
-
-// Reads up to the image data and asks for palette indices a byte each.
-bool readPngHeader(png_structp png, png_infop info, std::FILE* file, PngHeader* header)
-{
-    if (setjmp(png_jmpbuf(png)) != 0) {
-        return false;
+    if (!encodePicture(stream, picture, palette ? colours.data() : nullptr, pixels.data(), row.data(), &error)) {
+        // libpng says only "Write Error"; the system knows why.
+        const int writeError = errno;
+        return std::ferror(stream) != 0 ? systemError(writeError) : std::string(error.message.data());
     }
-    png_init_io(png, file);
-    png_set_sig_bytes(png, static_cast<int>(signatureBytes));
-    png_read_info(png, info);
-    header->width = png_get_image_width(png, info);
-    header->height = png_get_image_height(png, info);
-    header->colourType = png_get_color_type(png, info);
-    if (header->colourType != PNG_COLOR_TYPE_PALETTE) {
-        return true;
-    }
-    png_colorp colours = nullptr;
-    int count = 0;
-    if (png_get_PLTE(png, info, &colours, &count) == PNG_INFO_PLTE) {
-        header->paletteCount = count < 0 ? 0 : (count > 256 ? 256 : count);
-        std::memcpy(header->palette.data(), colours, sizeof(png_color) * static_cast<std::size_t>(header->paletteCount));
-    }
-    png_set_packing(png);
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    header->rowBytes = png_get_rowbytes(png, info);
-    return true;
+    return std::nullopt;
 }
 
-bool readPngRows(png_structp png, png_infop info, png_bytepp rows)
+void requireSomePixels(const Picture& picture)
 {
-    if (setjmp(png_jmpbuf(png)) != 0) {
-        return false;
+    if (picture.width() <= 0 || picture.height() <= 0) {
+        throw std::invalid_argument("a PNG image needs a width and height of at least one pixel");
     }
-    png_read_image(png, rows);
-    png_read_end(png, info);
-    return true;
 }
 
 } // namespace
+
+void writePng(std::FILE* stream, const Picture& picture, const std::string& name)
+{
+    requireSomePixels(picture);
+    std::optional<std::string> failure = encodeFailure(stream, picture);
+    if (!failure && std::fflush(stream) != 0) {
+        failure = systemError(errno);
+    }
+    if (failure) {
+        throw std::runtime_error("cannot write " + name + ": " + *failure);
+    }
+}
+
+void writePngFile(const std::filesystem::path& path, const Picture& picture)
+{
+    requireSomePixels(picture);
+    FileReplacement file(path);
+    if (const std::optional<std::string> failure = encodeFailure(file.stream(), picture)) {
+        file.fail(*failure);
+    }
+    file.commit();
+}
 
 void writeIndexedPng(const std::filesystem::path& path, int width, int height,
                      std::span<const std::uint8_t> colourNumbers, const std::array<std::uint32_t, 16>& palette)
@@ -167,105 +182,15 @@ void writeIndexedPng(const std::filesystem::path& path, int width, int height,
     if (colourNumbers.size() != pixelCount) {
         throw std::invalid_argument("the number of colour numbers differs from width x height");
     }
-    // Two pixels a byte, the left one in the high half.
-    const std::size_t rowBytes = (static_cast<std::size_t>(width) + 1) / 2;
-    std::vector<png_byte> packed(rowBytes * static_cast<std::size_t>(height), 0);
-    // Every colour number is checked in the same pass that packs it.
-    std::uint8_t allColourBits = 0;
-    const auto rowPixels = static_cast<std::size_t>(width);
-    for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
-        const std::uint8_t* source = colourNumbers.data() + y * rowPixels;
-        png_byte* target = packed.data() + y * rowBytes;
-        for (std::size_t pair = 0; pair < rowPixels / 2; ++pair) {
-            const std::uint8_t left = source[2 * pair];
-            const std::uint8_t right = source[2 * pair + 1];
-            allColourBits = static_cast<std::uint8_t>(allColourBits | left | right);
-            target[pair] = static_cast<png_byte>((left << 4) | (right & 15));
-        }
-        if (rowPixels % 2 != 0) {
-            allColourBits = static_cast<std::uint8_t>(allColourBits | source[rowPixels - 1]);
-            target[rowBytes - 1] = static_cast<png_byte>((source[rowPixels - 1] & 15) << 4);
-        }
-    }
-    if (allColourBits >= paletteSize) {
-        const auto outside = std::ranges::find_if(colourNumbers, [](std::uint8_t colour) { return colour >= paletteSize; });
+    const auto outside = std::ranges::find_if(colourNumbers, [](std::uint8_t colour) { return colour >= paletteSize; });
+    if (outside != colourNumbers.end()) {
         throw std::invalid_argument("colour number " + std::to_string(*outside) + " is not one of the 16 colours");
     }
-    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
-    for (std::size_t y = 0; y < rows.size(); ++y) {
-        rows[y] = packed.data() + y * rowBytes;
-    }
-    std::array<png_color, paletteSize> colours{};
-    for (std::size_t index = 0; index < colours.size(); ++index) {
-        colours[index].red = static_cast<png_byte>((palette[index] >> 16) & 0xFF);
-        colours[index].green = static_cast<png_byte>((palette[index] >> 8) & 0xFF);
-        colours[index].blue = static_cast<png_byte>(palette[index] & 0xFF);
-    }
-
-    FileReplacement file(path);
-    ErrorRecord error;
-    if (!encodeIndexedPng(file.stream(), static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
-                          rows.data(), colours.data(), &error)) {
-        // libpng says only "Write Error"; the system knows why.
-        const int writeError = errno;
-        file.fail(std::ferror(file.stream()) != 0 ? systemError(writeError) : std::string(error.message.data()));
-    }
-    file.commit();
+    writePngFile(path, ColourNumberPicture(width, height, colourNumbers, palette));
 }
 
 void writeScreenPng(const std::filesystem::path& path, const EmulatedScreen& screen)
 {
-    writeIndexedPng(path, EmulatedScreen::width, EmulatedScreen::height, screen.pixels(), screen.palette());
+    writePngFile(path, ScreenPicture(screen, 1, false));
 }
-
-IndexedImage readIndexedPng(const std::filesystem::path& path)
-{
-    const OpenFile file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        const int openError = errno;
-        throw std::runtime_error("cannot open " + escapedText(path.string()) + ": " + systemError(openError));
-    }
-    std::array<png_byte, signatureBytes> signature{};
-    if (std::fread(signature.data(), 1, signature.size(), file.get()) != signature.size() ||
-        png_sig_cmp(signature.data(), 0, signature.size()) != 0) {
-        throw std::runtime_error(escapedText(path.string()) + " is not a PNG file");
-    }
-
-    PngReader reader;
-    reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader.error, recordErrorAndJump, ignoreWarning);
-    if (reader.png != nullptr) {
-        reader.info = png_create_info_struct(reader.png);
-    }
-    if (reader.info == nullptr) {
-        throw std::runtime_error("cannot set up the PNG reader for " + escapedText(path.string()));
-    }
-    PngHeader header;
-    if (!readPngHeader(reader.png, reader.info, file.get(), &header)) {
-        throw std::runtime_error("cannot read " + escapedText(path.string()) + ": " + reader.error.message.data());
-    }
-    if (header.colourType != PNG_COLOR_TYPE_PALETTE) {
-        throw std::runtime_error(escapedText(path.string()) + " is not a palette PNG");
-    }
-    if (header.rowBytes != header.width) {
-        throw std::runtime_error(escapedText(path.string()) + " does not unpack to one byte a pixel");
-    }
-
-    IndexedImage image;
-    image.width = static_cast<int>(header.width);
-    image.height = static_cast<int>(header.height);
-    image.indices.resize(static_cast<std::size_t>(header.width) * header.height);
-    std::vector<png_bytep> rows(header.height);
-    for (std::size_t y = 0; y < rows.size(); ++y) {
-        rows[y] = image.indices.data() + y * header.width;
-    }
-    if (!readPngRows(reader.png, reader.info, rows.data())) {
-        throw std::runtime_error("cannot read " + escapedText(path.string()) + ": " + reader.error.message.data());
-    }
-    for (int index = 0; index < header.paletteCount; ++index) {
-        const png_color& colour = header.palette[static_cast<std::size_t>(index)];
-        image.palette.push_back((std::uint32_t{colour.red} << 16) | (std::uint32_t{colour.green} << 8) | colour.blue);
-    }
-    return image;
-}
-
 } // namespace biorhythm

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/Picture.h"
+
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <string>
 #include <span>
 #include <vector>
 
@@ -19,6 +23,23 @@ struct IndexedImage {
     std::vector<std::uint32_t> palette;
 };
 
+// A picture as read back from a file: 0xRRGGBB a pixel, rows from the top.
+struct ColourImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> colours;
+};
+
+// Writes a picture as a PNG to an open stream, which is flushed: a palette
+// picture as 16 colours of 4 bits (palette index = colour number), a picture
+// of colours as 8-bit RGB. Throws std::runtime_error naming `name` when the
+// stream cannot take it.
+void writePng(std::FILE* stream, const Picture& picture, const std::string& name);
+
+// Writes a picture to a file; when it cannot, a file already at the path is
+// left as it was, and no part of the new one is left anywhere.
+void writePngFile(const std::filesystem::path& path, const Picture& picture);
+
 // Writes a 16-colour palette PNG whose palette index of each pixel is its
 // colour number. colourNumbers holds width x height values from 0 to 15,
 // row by row; anything else throws std::invalid_argument. A file that cannot
@@ -34,5 +55,8 @@ void writeScreenPng(const std::filesystem::path& path, const EmulatedScreen& scr
 // Throws std::runtime_error when the file cannot be read, is not a PNG, is
 // damaged, or holds something other than a palette image.
 IndexedImage readIndexedPng(const std::filesystem::path& path);
+
+// Reads a palette PNG or an RGB one as colours; throws as readIndexedPng.
+ColourImage readColourPng(const std::filesystem::path& path);
 
 } // namespace biorhythm

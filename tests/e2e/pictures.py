@@ -402,3 +402,35 @@ def compare(capture, screen, first_fault_only=False):
         if first_fault_only and (result.sharp_mismatches or result.blended_mismatches):
             return result
     return result
+
+
+def png_header(path):
+    """Width, height, bit depth and colour type of a PNG file."""
+    with open(path, "rb") as stream:
+        data = stream.read()
+    for kind, body in _png_chunks(data):
+        if kind == b"IHDR":
+            width, height, bit_depth, colour_type = struct.unpack(">IIBB", body[:10])
+            return width, height, bit_depth, colour_type
+    raise ValueError(f"{path}: no PNG header")
+
+
+def read_rgb_png(path):
+    """Reads a non-interlaced 8-bit RGB PNG as a Capture."""
+    with open(path, "rb") as stream:
+        data = stream.read()
+    header = None
+    compressed = bytearray()
+    for kind, body in _png_chunks(data):
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            compressed += body
+    if header is None:
+        raise ValueError(f"{path}: no PNG header")
+    width, height, bit_depth, colour_type, _, _, interlace = header
+    if colour_type != 2 or bit_depth != 8 or interlace != 0:
+        raise ValueError(f"{path}: not a plain 8-bit RGB PNG")
+    rows = _unfilter(zlib.decompress(bytes(compressed)), width * 3, height, 3)
+    return Capture(width, height, [[int.from_bytes(line[i:i + 3], "big") for i in range(0, width * 3, 3)]
+                                   for line in rows])

@@ -36,10 +36,14 @@ def main():
         # command, status, text that must stand in standard output
         ([program, "--version"], 0, f"biorhythm {version}\n"),
         ([program, "--help"], 0, "usage: biorhythm [BIRTHDATE]\n"),
+        ([program, "-h"], 0, "usage: biorhythm [BIRTHDATE]\n"),
+        ([program, "-V"], 0, f"biorhythm {version}\n"),
         # Blanks before the word are no part of the command line's text.
         ([program, "", "--help"], 0, "usage: biorhythm [BIRTHDATE]\n"),
         ([shot_program, "--version"], 0, f"biorhythm-shot {version}\n"),
-        ([shot_program, "--help"], 0, "usage: biorhythm-shot [--keys TEXT] [--today MM-DD-YYYY] --out FILE.png"),
+        ([shot_program, "--help"], 0, "usage: biorhythm-shot [--keys TEXT] [--today MM-DD-YYYY]"),
+        ([shot_program, "-h"], 0, "usage: biorhythm-shot [--keys TEXT] [--today MM-DD-YYYY]"),
+        ([shot_program, "-V"], 0, f"biorhythm-shot {version}\n"),
     ]
     for command, status, text in cases:
         name = " ".join(repr(word) if not word else word for word in command[1:])
@@ -61,13 +65,14 @@ def main():
 
     # The help of the headless renderer names every part of its key script.
     shot_help = run([shot_program, "--help"]).stdout.decode()
-    for word in ("--keys", "--today", "--out", r"\r", r"\xNN", "<F12>", "Exit status"):
+    for word in ("--keys", "--today", "--out", "--scale", "--aspect", r"\r", r"\xNN", "<F12>", "Exit status"):
         if word not in shot_help:
             fail(f"biorhythm-shot --help does not mention {word}")
 
     # Beside anything else the words are a birth date: the program then goes
     # for its window, finds no display, and says so.
-    for arguments in (["--help", "9-15-73"], ["--version", "x"], ["9-15-73", "--help"]):
+    for arguments in (["--help", "9-15-73"], ["--version", "x"], ["9-15-73", "--help"], ["-h", "9-15-73"],
+                      ["-V", "x"]):
         completed = run([program, *arguments])
         output = completed.stdout.decode(errors="replace")
         if completed.returncode != 1 or DISPLAY_FAILURE not in output:

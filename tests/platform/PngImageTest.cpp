@@ -2,6 +2,7 @@
 
 #include "platform/EmulatedScreen.h"
 #include "platform/Palette.h"
+#include "platform/ScreenPicture.h"
 #include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -103,6 +106,75 @@ TEST_F(PngImageTest, ScreenReadsBackWithItsPixelsAndPalette)
     const std::array<std::uint32_t, 16> palette = screen.palette();
     EXPECT_EQ(image.palette, std::vector<std::uint32_t>(palette.begin(), palette.end()));
     EXPECT_EQ(image.palette[0], egaRegisterColour(1));
+}
+
+// A picture of colours that differ in every channel from pixel to pixel.
+class ColourGradient final : public Picture {
+public:
+    int width() const noexcept override { return 5; }
+    int height() const noexcept override { return 3; }
+    std::optional<Palette> palette() const noexcept override { return std::nullopt; }
+    void fillRow(int y, std::span<std::uint32_t> pixels) const noexcept override
+    {
+        for (std::size_t x = 0; x < pixels.size(); ++x) {
+            pixels[x] = colourAt(static_cast<int>(x), y);
+        }
+    }
+    static std::uint32_t colourAt(int x, int y)
+    {
+        return (static_cast<std::uint32_t>(x * 50 + 3) << 16) | (static_cast<std::uint32_t>(y * 90 + 1) << 8)
+               | static_cast<std::uint32_t>(255 - x * y * 17);
+    }
+};
+
+TEST_F(PngImageTest, PicturesOfColoursReadBackAsWritten)
+{
+    const std::filesystem::path path = directory_ / "colours.png";
+    writePngFile(path, ColourGradient{});
+    const ColourImage image = readColourPng(path);
+    ASSERT_EQ(image.width, 5);
+    ASSERT_EQ(image.height, 3);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            EXPECT_EQ(image.colours[static_cast<std::size_t>(y * 5 + x)], ColourGradient::colourAt(x, y)) << x << ", " << y;
+        }
+    }
+    // Not a palette picture, so not for the indexed reader.
+    EXPECT_THROW(readIndexedPng(path), std::runtime_error);
+
+    // A palette picture reads as the colours of its indices.
+    const std::array<std::uint32_t, 16> palette = unusualPalette();
+    const std::vector<std::uint8_t> numbers = testPattern(7, 4);
+    writeIndexedPng(path, 7, 4, numbers, palette);
+    const ColourImage fromPalette = readColourPng(path);
+    ASSERT_EQ(fromPalette.colours.size(), numbers.size());
+    for (std::size_t index = 0; index < numbers.size(); ++index) {
+        EXPECT_EQ(fromPalette.colours[index], palette[numbers[index]]) << index;
+    }
+}
+
+TEST_F(PngImageTest, AnOpenStreamGetsTheBytesAFileGets)
+{
+    EmulatedScreen screen;
+    screen.drawLine(0, 0, 639, 349, 12, 0xFFFF);
+    writeScreenPng(directory_ / "file.png", screen);
+    std::FILE* stream = std::fopen((directory_ / "stream.png").c_str(), "wb");
+    ASSERT_NE(stream, nullptr);
+    writePng(stream, ScreenPicture(screen, 1, false), "the stream");
+    std::fclose(stream);
+    EXPECT_EQ(fileBytes(directory_ / "stream.png"), fileBytes(directory_ / "file.png"));
+
+    std::FILE* full = std::fopen("/dev/full", "wb");
+    if (full == nullptr) {
+        GTEST_SKIP() << "this system has no /dev/full";
+    }
+    try {
+        writePng(full, ScreenPicture(screen, 1, false), "standard output");
+        ADD_FAILURE() << "a full device took the picture";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("standard output"), std::string::npos) << error.what();
+    }
+    std::fclose(full);
 }
 
 TEST_F(PngImageTest, SameImageGivesTheSameFile)

@@ -26,9 +26,31 @@ TEST(ShotOptions, OptionsThenTheProgramsArguments)
     EXPECT_FALSE(separated.today.has_value());
 
     EXPECT_TRUE(parse({"--help"}).helpRequested);
+    EXPECT_TRUE(parse({"-h"}).helpRequested);
+    EXPECT_TRUE(parse({"--out", "d.png", "-h"}).helpRequested);
     EXPECT_TRUE(parse({"--version"}).versionRequested);
+    EXPECT_TRUE(parse({"-V"}).versionRequested);
     EXPECT_FALSE(parse({"--out", "v.png", "--", "--version"}).versionRequested);
     EXPECT_TRUE(parse({"--out", "c.png"}).programArguments.empty());
+}
+
+TEST(ShotOptions, PictureSizeAndPlace)
+{
+    const ShotOptions plain = parse({"--out", "a.png", "9-15-73"});
+    EXPECT_EQ(plain.scale, 1);
+    EXPECT_FALSE(plain.aspect);
+    EXPECT_FALSE(plain.writesToStandardOutput());
+
+    const ShotOptions stretched = parse({"--aspect", "--scale", "2", "--out", "-", "9-15-73"});
+    EXPECT_EQ(stretched.scale, 2);
+    EXPECT_TRUE(stretched.aspect);
+    EXPECT_TRUE(stretched.writesToStandardOutput());
+    EXPECT_EQ(stretched.programArguments, (std::vector<std::string>{"9-15-73"}));
+
+    EXPECT_EQ(parse({"--scale", "8", "--out", "a.png"}).scale, 8);
+    EXPECT_FALSE(parse({"--out", "./-"}).writesToStandardOutput());
+    // A dash before a digit starts the program's arguments, as a date may.
+    EXPECT_EQ(parse({"--out", "a.png", "-9-15-73"}).programArguments, (std::vector<std::string>{"-9-15-73"}));
 }
 
 TEST(ShotOptions, BadCommandLinesAreRefusedByName)
@@ -41,6 +63,14 @@ TEST(ShotOptions, BadCommandLinesAreRefusedByName)
         {{"--version", "--out", "a.png"}, "--version"},
         {{"--today", "3-15-1987", "--out", "a.png"}, "3-15-1987"},
         {{"--today", "03/15/1987", "--out", "a.png"}, "03/15/1987"},
+        {{"-x", "--out", "a.png"}, "unknown option -x"},
+        {{"--out", "a.png", "-q", "9-15-73"}, "unknown option -q"},
+        {{"-V", "--out", "a.png"}, "unknown option -V"},
+        {{"--scale", "0", "--out", "a.png"}, "\"0\""},
+        {{"--scale", "9", "--out", "a.png"}, "\"9\""},
+        {{"--scale", "2x", "--out", "a.png"}, "\"2x\""},
+        {{"--scale", "", "--out", "a.png"}, "--scale"},
+        {{"--out", "a.png", "--scale"}, "--scale"},
     };
     for (const auto& [arguments, named] : cases) {
         try {

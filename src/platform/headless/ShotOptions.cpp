@@ -3,6 +3,7 @@
 #include "platform/EscapedText.h"
 
 #include <cctype>
+#include <optional>
 #include <string_view>
 
 namespace biorhythm {
@@ -22,6 +23,22 @@ bool isDateText(std::string_view text)
     return true;
 }
 
+std::optional<int> scaleOf(std::string_view text)
+{
+    if (text.size() != 1 || text[0] < '1' || text[0] > '0' + ShotOptions::largestScale) {
+        return std::nullopt;
+    }
+    return text[0] - '0';
+}
+
+// "--word", or "-" and a letter; anything else (such as "-9-15-73") is the
+// first of the program's arguments.
+bool isOption(std::string_view argument)
+{
+    return argument.starts_with("--")
+           || (argument.size() >= 2 && argument[0] == '-' && std::isalpha(static_cast<unsigned char>(argument[1])) != 0);
+}
+
 } // namespace
 
 ShotOptions parseShotOptions(std::span<const char* const> arguments)
@@ -36,7 +53,7 @@ ShotOptions parseShotOptions(std::span<const char* const> arguments)
         ++index;
         return arguments[index];
     };
-    if (arguments.size() == 1 && std::string_view(arguments[0]) == "--version") {
+    if (arguments.size() == 1 && (std::string_view(arguments[0]) == "--version" || std::string_view(arguments[0]) == "-V")) {
         options.versionRequested = true;
         return options;
     }
@@ -46,10 +63,10 @@ ShotOptions parseShotOptions(std::span<const char* const> arguments)
             ++index;
             break;
         }
-        if (!argument.starts_with("--")) {
+        if (!isOption(argument)) {
             break;
         }
-        if (argument == "--help") {
+        if (argument == "--help" || argument == "-h") {
             options.helpRequested = true;
             return options;
         }
@@ -60,6 +77,15 @@ ShotOptions parseShotOptions(std::span<const char* const> arguments)
             if (!isDateText(*options.today)) {
                 throw ShotOptionError("--today wants MM-DD-YYYY, not \"" + escapedText(*options.today) + "\"");
             }
+        } else if (argument == "--scale") {
+            const std::string value = valueOf(argument);
+            const std::optional<int> scale = scaleOf(value);
+            if (!scale) {
+                throw ShotOptionError("--scale wants a whole number from 1 to 8, not \"" + value + "\"");
+            }
+            options.scale = *scale;
+        } else if (argument == "--aspect") {
+            options.aspect = true;
         } else if (argument == "--out") {
             options.outputPath = valueOf(argument);
             outputGiven = true;

@@ -13,21 +13,32 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// biorhythm-shot [--keys TEXT] [--today MM-DD-YYYY] --out FILE.png [--] [ARGUMENT ...]
+// biorhythm-shot [--keys TEXT] [--today MM-DD-YYYY] [--scale N] [--aspect] --out FILE.png [--] [ARGUMENT ...]
 struct ShotOptions {
+    static constexpr int largestScale = 8;
+    // The path that stands for standard output.
+    static constexpr const char* standardOutputPath = "-";
+
     std::string keyScript;
     std::optional<std::string> today;
     std::string outputPath;
     std::vector<std::string> programArguments;
+    // Every screen pixel becomes scale x scale pixels (after the stretch to
+    // 4:3 when aspect is set).
+    int scale = 1;
+    bool aspect = false;
     bool helpRequested = false;
     // Only as the whole command line; anywhere else it is an unknown option.
     bool versionRequested = false;
+
+    bool writesToStandardOutput() const { return outputPath == standardOutputPath; }
 };
 
 // Raises ShotOptionError with a one-line message naming what is wrong.
 ShotOptions parseShotOptions(std::span<const char* const> arguments);
 
 inline constexpr const char* shotUsage =
-    "usage: biorhythm-shot [--keys TEXT] [--today MM-DD-YYYY] --out FILE.png [--] [ARGUMENT ...]";
+    "usage: biorhythm-shot [--keys TEXT] [--today MM-DD-YYYY] [--scale N] [--aspect] --out FILE.png\n"
+    "                      [--] [ARGUMENT ...]";
 
 } // namespace biorhythm

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace biorhythm {
+
+// A picture handed over a row at a time, so that a large one never has to be
+// held whole: either colour numbers 0 to 15 with their palette, or colours
+// as 0xRRGGBB.
+class Picture {
+public:
+    using Palette = std::array<std::uint32_t, 16>;
+
+    virtual ~Picture() = default;
+    virtual int width() const noexcept = 0;
+    virtual int height() const noexcept = 0;
+    // The colours of the colour numbers; nothing for a picture of colours.
+    virtual std::optional<Palette> palette() const noexcept = 0;
+    // Fills `pixels` (width() of them) with row y, counted from the top.
+    virtual void fillRow(int y, std::span<std::uint32_t> pixels) const noexcept = 0;
+};
+
+} // namespace biorhythm

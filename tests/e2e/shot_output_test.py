@@ -1,0 +1,101 @@
+"""The pictures biorhythm-shot writes: to a file or to standard output, at
+a larger scale, and stretched to the 4:3 shape the window shows; and how it
+names what it refuses.
+
+usage: shot_output_test.py BIORHYTHM_SHOT
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+import pictures
+
+CHART = ["--today", "03-15-1987"]
+BIRTH = ["9-15-73"]
+PALETTE_TYPE = 3
+RGB_TYPE = 2
+
+failures = []
+
+
+def fail(message):
+    failures.append(message)
+    print("FAILED: " + message)
+
+
+def run(shot_program, words, directory, stdout=subprocess.PIPE):
+    return subprocess.run([shot_program, *words], cwd=directory, stdin=subprocess.DEVNULL, stdout=stdout,
+                          stderr=subprocess.PIPE, timeout=60)
+
+
+def main():
+    (shot_program,) = sys.argv[1:]
+    with tempfile.TemporaryDirectory() as directory:
+        def path(name):
+            return os.path.join(directory, name)
+
+        completed = run(shot_program, [*CHART, "--out", path("plain.png"), *BIRTH], directory)
+        if completed.returncode != 0:
+            fail(f"a plain chart: exit status {completed.returncode}: {completed.stderr!r}")
+            return
+        with open(path("plain.png"), "rb") as stream:
+            plain_bytes = stream.read()
+        screen = pictures.read_indexed_png(path("plain.png"))
+
+        # "-" is standard output, and nothing else goes there.
+        completed = run(shot_program, [*CHART, "--out", "-", *BIRTH], directory)
+        if completed.returncode != 0 or completed.stdout != plain_bytes:
+            fail(f"--out -: exit status {completed.returncode}, {len(completed.stdout)} bytes on standard output, "
+                 f"expected the {len(plain_bytes)} bytes of the file")
+        if os.path.exists(path("-")):
+            fail("--out - made a file called -")
+        # A standard output that takes nothing is a failure to write.
+        with open("/dev/full", "wb") as full:
+            completed = run(shot_program, [*CHART, "--out", "-", *BIRTH], directory, stdout=full)
+        if completed.returncode != 1 or b"standard output" not in completed.stderr:
+            fail(f"--out - to a full device: exit status {completed.returncode}, {completed.stderr!r}")
+
+        # Enlarged, every screen pixel is a square of its colour number.
+        completed = run(shot_program, [*CHART, "--scale", "3", "--out", path("scale3.png"), *BIRTH], directory)
+        header = pictures.png_header(path("scale3.png")) if completed.returncode == 0 else None
+        if header != (1920, 1050, 4, PALETTE_TYPE):
+            fail(f"--scale 3: exit status {completed.returncode}, header {header}")
+        else:
+            enlarged = pictures.read_indexed_png(path("scale3.png"))
+            wrong = sum(1 for y in range(0, 1050, 7) for x in range(1920)
+                        if enlarged.index(x, y) != screen.index(x // 3, y // 3))
+            if wrong or enlarged.palette != screen.palette:
+                fail(f"--scale 3: {wrong} sampled pixels differ from the screen's")
+
+        # Stretched, it is the window's picture: compared as a window capture is.
+        completed = run(shot_program, [*CHART, "--aspect", "--out", path("aspect.png"), *BIRTH], directory)
+        header = pictures.png_header(path("aspect.png")) if completed.returncode == 0 else None
+        if header != (640, 480, 8, RGB_TYPE):
+            fail(f"--aspect: exit status {completed.returncode}, header {header}")
+        else:
+            comparison = pictures.compare(pictures.read_rgb_png(path("aspect.png")), screen)
+            if not comparison.matches or comparison.sharp_checked == 0 or comparison.blended_checked == 0:
+                fail(f"--aspect is not the window's picture: {comparison.describe()}")
+        completed = run(shot_program, [*CHART, "--aspect", "--scale", "2", "--out", path("aspect2.png"), *BIRTH],
+                        directory)
+        header = pictures.png_header(path("aspect2.png")) if completed.returncode == 0 else None
+        if header != (1280, 960, 8, RGB_TYPE):
+            fail(f"--aspect --scale 2: exit status {completed.returncode}, header {header}")
+
+        # Refusals name what they refuse, and write nothing.
+        for words, named in ((["-x", "--out", path("x.png"), *BIRTH], b"unknown option -x"),
+                             (["--out", path("x.png"), "-q"], b"unknown option -q"),
+                             (["--scale", "9", "--out", path("x.png")], b'--scale wants a whole number from 1 to 8')):
+            completed = run(shot_program, words, directory)
+            if completed.returncode != 2 or named not in completed.stderr or os.path.exists(path("x.png")):
+                fail(f"{words[0]}: exit status {completed.returncode}, {completed.stderr!r}, expected 2 and {named!r}")
+
+    if failures:
+        sys.exit(1)
+    print("passed")
+
+
+if __name__ == "__main__":
+    main()
