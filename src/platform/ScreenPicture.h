@@ -2,20 +2,20 @@
 
 #include "platform/EmulatedScreen.h"
 #include "platform/Picture.h"
+#include "platform/SharpScaling.h"
+
+#include <optional>
 
 namespace biorhythm {
 
 // The emulated screen as a picture: every pixel enlarged to scale x scale,
-// or, stretched, shown as the window shows it, at 4:3 (640 x 480 times the
-// scale). Stretching keeps the picture sharp: an output row that lies
-// within one screen row has exactly its colours, and only a row that
-// straddles two screen rows mixes them, in proportion to its share of each.
-// An unstretched picture keeps the colour numbers, a stretched one is of
-// colours. It reads the screen as it is when each row is asked for.
+// or, stretched, as the window shows it, at 4:3 (640 x 480 times the scale)
+// with the window's sharp scaling: an output row that lies within one
+// screen row has exactly its colours, and only a row across two screen rows
+// mixes them. An unstretched picture keeps the colour numbers, a stretched
+// one is of colours. It reads the screen as it is when each row is asked for.
 class ScreenPicture final : public Picture {
 public:
-    static constexpr int stretchedHeight = 480;
-
     ScreenPicture(const EmulatedScreen& screen, int scale, bool stretched);
 
     int width() const noexcept override { return EmulatedScreen::width * scale_; }
@@ -26,7 +26,7 @@ public:
 private:
     const EmulatedScreen& screen_;
     int scale_ = 1;
-    bool stretched_ = false;
+    std::optional<SharpScaler> stretch_;
 };
 
 } // namespace biorhythm

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/window/SharpScaling.h"
-#include "platform/window/WindowGeometry.h"
+#include "platform/SharpScaling.h"
+#include "platform/WindowGeometry.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "platform/window/SharpScaling.h"
+#include "platform/SharpScaling.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +146,23 @@ TEST(SharpScaler, WritesNothingForAPictureTooShortForItsSize)
     std::vector<std::uint32_t> target(64, padding);
     scaler.scale(picture, palette, target.data(), 8);
     EXPECT_TRUE(std::ranges::all_of(target, [](std::uint32_t pixel) { return pixel == padding; }));
+}
+
+TEST(SharpScaler, OneRowAtATimeGivesTheRowsOfTheWholePicture)
+{
+    const std::vector<std::uint8_t> picture = randomPicture(screen, 11);
+    for (const PixelSize shown : {PixelSize{640, 480}, PixelSize{1280, 960}, PixelSize{5120, 3840}, PixelSize{500, 300}}) {
+        SCOPED_TRACE(std::to_string(shown.width) + " x " + std::to_string(shown.height));
+        const Scaled whole = scaleWithSpareColumns(picture, screen, shown);
+        const SharpScaler scaler(screen, shown);
+        std::vector<std::uint32_t> row(static_cast<std::size_t>(shown.width) + 1, padding);
+        for (int y = 0; y < shown.height; y += (shown.height > 1000 ? 37 : 1)) {
+            scaler.scaleOneRow(y, picture, palette, row.data());
+            ASSERT_TRUE(std::equal(row.begin(), row.end() - 1, whole.pixels.begin() + static_cast<std::ptrdiff_t>(y) * static_cast<std::ptrdiff_t>(whole.pitch)))
+                << "row " << y;
+            ASSERT_EQ(row.back(), padding) << "row " << y;
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/window/WindowGeometry.h"
+#include "platform/WindowGeometry.h"
 
 #include <array>
 #include <cstddef>
@@ -29,6 +29,11 @@ public:
     // `palette`, taken modulo 16).
     void scale(std::span<const std::uint8_t> colourNumbers, const std::array<std::uint32_t, 16>& palette,
                std::uint32_t* target, std::size_t targetPitch) const;
+
+    // Writes output row y alone (shown().width pixels) to `target`, as
+    // scale() writes it, so that a large picture can be made a row at a time.
+    void scaleOneRow(int y, std::span<const std::uint8_t> colourNumbers, const std::array<std::uint32_t, 16>& palette,
+                     std::uint32_t* target) const;
 
 private:
     // One output pixel along one side: the picture pixels it blends and the

@@ -1,4 +1,4 @@
-#include "platform/window/SharpScaling.h"
+#include "platform/SharpScaling.h"
 
 #include <algorithm>
 #include <cstring>
@@ -99,6 +99,24 @@ void SharpScaler::scale(std::span<const std::uint8_t> colourNumbers, const std::
         }
         previous = target;
         target += targetPitch;
+    }
+}
+
+void SharpScaler::scaleOneRow(int y, std::span<const std::uint8_t> colourNumbers,
+                              const std::array<std::uint32_t, 16>& palette, std::uint32_t* target) const
+{
+    const auto width = static_cast<std::size_t>(source_.width);
+    if (y < 0 || y >= static_cast<int>(rows_.size())
+        || colourNumbers.size() < width * static_cast<std::size_t>(std::max(source_.height, 0))) {
+        return;
+    }
+    const Tap& tap = rows_[static_cast<std::size_t>(y)];
+    scaleRow(colourNumbers.data() + static_cast<std::size_t>(tap.first) * width, palette, target);
+    if (tap.secondShare != 0) {
+        scaleRow(colourNumbers.data() + static_cast<std::size_t>(tap.second) * width, palette, secondRow_.data());
+        for (std::size_t x = 0; x < columns_.size(); ++x) {
+            target[x] = mix(target[x], secondRow_[x], tap.secondShare);
+        }
     }
 }
 

@@ -1,4 +1,4 @@
-#include "platform/window/WindowGeometry.h"
+#include "platform/WindowGeometry.h"
 
 #include <algorithm>
 

@@ -3,7 +3,8 @@
 namespace biorhythm {
 
 // Sizes and places in output pixels; no SDL here, so that the arithmetic of
-// the window can be tested on its own.
+// the window can be tested on its own, and biorhythm-shot can draw the
+// picture the window shows.
 struct PixelSize {
     int width = 0;
     int height = 0;
