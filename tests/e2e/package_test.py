@@ -94,6 +94,11 @@ def packages_of_needed_libraries(program):
 
 
 def check_control(package, version, architecture, extracted):
+    # dpkg-deb -I lists the members of the control archive: md5sums lets
+    # dpkg --verify check the installed files.
+    members = re.findall(r"^\s+\d+ bytes,\s+\d+ lines\s+(\S+)", run(["dpkg-deb", "-I", package]).stdout, re.MULTILINE)
+    if sorted(members) != ["control", "md5sums"]:
+        fail(f"the control archive holds {members}, expected control and md5sums")
     fields = control_fields(package)
     expected = {"Package": "biorhythm", "Version": version, "Architecture": architecture,
                 "Section": "misc", "Priority": "optional"}
