@@ -60,7 +60,11 @@ FileReplacement::FileReplacement(const fs::path& path) : shownPath_(escapedText(
         target_ = path;
     }
     const fs::path directory = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
-    std::string pattern = (directory / ("." + target_.filename().string() + ".XXXXXX")).string();
+    // Built by appending: g++ 12 at -O3 takes `"." + std::string` for an
+    // overlapping copy and warns falsely (-Wrestrict).
+    std::string temporaryName(".");
+    temporaryName.append(target_.filename().string()).append(".XXXXXX");
+    std::string pattern = (directory / temporaryName).string();
     const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (descriptor < 0) {
         const int openError = errno;
