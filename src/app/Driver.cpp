@@ -16,7 +16,10 @@ constexpr int displayFailureStatus = 1;
 
 class Program {
 public:
-    explicit Program(ScreenServices& screen) : screen_(screen) {}
+    Program(ScreenServices& screen, ChartListener chartListener)
+        : screen_(screen), chartListener_(std::move(chartListener))
+    {
+    }
 
     int run()
     {
@@ -110,11 +113,20 @@ private:
     {
         screen_.setTextColour(promptColour);
         runChartPass(state_, screen_, true);
+        tellChart();
         while (askNewChart(state_, screen_) == ChartAnswer::newChart) {
             showNewDateScreen(state_, screen_);
             runChartPass(state_, screen_, false);
+            tellChart();
         }
         screen_.endProgram();
+    }
+
+    void tellChart() const
+    {
+        if (chartListener_) {
+            chartListener_(state_.birthDate.sourceText);
+        }
     }
 
     int displayFailure()
@@ -130,15 +142,16 @@ private:
     }
 
     ScreenServices& screen_;
+    ChartListener chartListener_;
     ProgramState state_;
     FailureTrap trap_;
 };
 
 } // namespace
 
-int runProgram(ScreenServices& screen)
+int runProgram(ScreenServices& screen, ChartListener chartListener)
 {
-    Program program(screen);
+    Program program(screen, std::move(chartListener));
     return program.run();
 }
 

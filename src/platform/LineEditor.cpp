@@ -46,8 +46,10 @@ public:
         shownCell_ = screen_.cellPixels(shownRow_, shownColumn_);
         EmulatedScreen::CellPixels inverted{};
         const auto textColour = static_cast<std::uint8_t>(screen_.textColour());
-        std::ranges::transform(*shownCell_, inverted.begin(),
-                               [textColour](std::uint8_t colour) { return colour == 0 ? textColour : std::uint8_t{0}; });
+        // std::transform, not its ranges form: the web page's C++ library
+        // lacks the ranges algorithms.
+        std::transform(shownCell_->begin(), shownCell_->end(), inverted.begin(),
+                       [textColour](std::uint8_t colour) { return colour == 0 ? textColour : std::uint8_t{0}; });
         screen_.setCellPixels(shownRow_, shownColumn_, inverted);
     }
 

@@ -1,0 +1,122 @@
+#include "platform/web/PageBridge.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// Each returns a text the module's malloc holds, or null.
+EM_JS(char*, pageQuery, (), { return Module.page.textForModule(Module.page.query()); });
+EM_JS(char*, pageRememberedBirthDate, (), { return Module.page.textForModule(Module.page.rememberedBirthDate()); });
+EM_JS(char*, pageTakeKey, (), { return Module.page.textForModule(Module.page.takeKey()); });
+
+EM_JS(int, pageOpenScreen, (), { return Module.page.openScreen() ? 1 : 0; });
+EM_JS(void, pageShowScreen, (const std::uint8_t* rgba, int width, int height),
+      { Module.page.showScreen(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
+EM_JS(void, pageClearScreen, (), { Module.page.clearScreen(); });
+EM_JS(void, pageShowText, (const char* text), { Module.page.showText(UTF8ToString(text)); });
+EM_JS(int, pageKeyPending, (), { return Module.page.keyPending() ? 1 : 0; });
+EM_JS(void, pageDiscardKeys, (), { Module.page.discardKeys(); });
+EM_JS(int, pageTakeSaveRequest, (), { return Module.page.takeSaveRequest() ? 1 : 0; });
+EM_ASYNC_JS(void, pageWaitForEvent, (), { await Module.page.nextEvent(); });
+EM_JS(void, pageOfferPng, (const std::uint8_t* bytes, int length),
+      { Module.page.offerPng(HEAPU8.slice(bytes, bytes + length)); });
+EM_JS(void, pageChartShown, (const char* text), { Module.page.chartShown(UTF8ToString(text)); });
+EM_JS(void, pageShowEnded, (), { Module.page.showEnded(); });
+EM_JS(void, pageShowRunning, (), { Module.page.showRunning(); });
+
+struct FreeText {
+    void operator()(char* text) const noexcept { std::free(text); }
+};
+
+std::optional<std::string> takenText(char* text)
+{
+    const std::unique_ptr<char, FreeText> owned(text);
+    if (!owned) {
+        return std::nullopt;
+    }
+    return std::string(owned.get());
+}
+
+} // namespace
+
+namespace biorhythm::page {
+
+std::string query()
+{
+    return takenText(pageQuery()).value_or(std::string{});
+}
+
+std::optional<std::string> rememberedBirthDate()
+{
+    return takenText(pageRememberedBirthDate());
+}
+
+bool openScreen()
+{
+    return pageOpenScreen() != 0;
+}
+
+void showScreen(std::span<const std::uint8_t> rgba, int width, int height)
+{
+    pageShowScreen(rgba.data(), width, height);
+}
+
+void clearScreen()
+{
+    pageClearScreen();
+}
+
+void showText(const std::string& text)
+{
+    pageShowText(text.c_str());
+}
+
+std::optional<std::string> takeKey()
+{
+    return takenText(pageTakeKey());
+}
+
+bool keyPending()
+{
+    return pageKeyPending() != 0;
+}
+
+void discardKeys()
+{
+    pageDiscardKeys();
+}
+
+bool takeSaveRequest()
+{
+    return pageTakeSaveRequest() != 0;
+}
+
+void waitForEvent()
+{
+    pageWaitForEvent();
+}
+
+void offerPng(std::span<const std::uint8_t> png)
+{
+    pageOfferPng(png.data(), static_cast<int>(png.size()));
+}
+
+void chartShown(const std::string& birthDateText)
+{
+    pageChartShown(birthDateText.c_str());
+}
+
+void showEnded()
+{
+    pageShowEnded();
+}
+
+void showRunning()
+{
+    pageShowRunning();
+}
+
+} // namespace biorhythm::page

@@ -1,0 +1,283 @@
+#!/usr/bin/env python3
+"""The page in headless Chromium beside biorhythm-shot: for the same
+command line, keys and date, the canvas must hold the renderer's screen
+pixel for pixel.
+
+usage: page_test.py TEST SITE_DIRECTORY BIORHYTHM_SHOT
+"""
+
+import os
+
+import webpage
+from webpage import BAR_HEIGHT, Page, check, pictures, wait_until
+
+# Noon of 15 March 1987 in UTC, and the same date as biorhythm-shot takes it.
+ROAD_DAY = 542808000000
+ROAD_TODAY = "03-15-1987"
+
+
+def road_example(server, shot, scratch):
+    """?9-15-73 on 15 March 1987, wrong keys at the question, y and a new
+    date, n, and any key starting the program again."""
+    with Page(server, shot, scratch, clock=ROAD_DAY) as page:
+        page.open("?9-15-73")
+        road = page.expected("road", today=ROAD_TODAY, arguments=["9-15-73"])
+        page.wait_for_screen(road, "the road example chart")
+        check(page.text_of("status") == "", f"the line under the chart says {page.text_of('status')!r}")
+
+        page.type("x<Up><F1>")
+        page.wait_for_screen(page.expected("wrong", keys="x<Up><F1>", today=ROAD_TODAY, arguments=["9-15-73"]),
+                             "the question after three wrong keys")
+        page.type("y")
+        page.wait_for_screen(page.expected("new-date", keys="x<Up><F1>y", today=ROAD_TODAY, arguments=["9-15-73"]),
+                             "the new-date screen")
+        page.type(r"3-20-1987\r")
+        page.wait_for_screen(page.expected("second", keys=r"x<Up><F1>y3-20-1987\r", today=ROAD_TODAY,
+                                           arguments=["9-15-73"]), "the chart of the new date")
+
+        page.type("n")
+        page.wait_for_status(webpage.ENDED_TEXT)
+        cleared = page.canvas_colours()
+        check(set(cleared) == {0}, "after n the screen is not cleared to black")
+        page.type("q")
+        page.wait_for_screen(road, "the road example again after a key started the program anew")
+        page.wait_for_status("")
+
+
+def entry_screen_and_typed_dates(server, shot, scratch):
+    """No query and nothing remembered: the entry screen, edited dates and a
+    refused one."""
+    with Page(server, shot, scratch, clock=ROAD_DAY) as page:
+        page.open()
+        page.wait_for_screen(page.expected("entry", today=ROAD_TODAY), "the entry screen")
+        # Esc clears the line, Backspace and Left remove a character.
+        typed = r"1-1-1\e9-15-7x\b3<Left>3\r"
+        page.type(typed)
+        page.wait_for_screen(page.expected("birth-typed", keys=typed, today=ROAD_TODAY),
+                             "the entry screen with the birth date typed")
+        page.type(r"\r")
+        page.wait_for_screen(page.expected("chart-today", keys=typed + r"\r", today=ROAD_TODAY),
+                             "the chart for today after Enter alone")
+
+
+def refused_dates(server, shot, scratch):
+    """A birth date too short to chart brings the prompts back over the
+    screen; one on the command line leads to the entry screen."""
+    with Page(server, shot, scratch, clock=ROAD_DAY) as page:
+        page.open()
+        page.type(r"9\r\r")
+        page.wait_for_screen(page.expected("refused", keys=r"9\r\r", today=ROAD_TODAY),
+                             "the prompts again after a refused birth date")
+        page.open("?13-45-73")
+        page.wait_for_screen(page.expected("refused-query", today=ROAD_TODAY, arguments=["13-45-73"]),
+                             "the entry screen after a command line that cannot be charted")
+
+
+def type_ahead(server, shot, scratch):
+    """Keys typed before the program has even loaded answer its questions in
+    order, as on a PC: the program's module is held back until they are in."""
+    with Page(server, shot, scratch, clock=ROAD_DAY) as page:
+        page.browser.call("Fetch.enable", patterns=[{"urlPattern": "*biorhythm.wasm*"}])
+        page.open(wait=False)
+        paused = page.browser.wait_for_event("Fetch.requestPaused")
+        typed = r"9-15-73\r3-15-1987\rxy3-16-1987\r"
+        page.type(typed)
+        page.browser.call("Fetch.continueRequest", requestId=paused["requestId"])
+        page.wait_for_screen(page.expected("typed-ahead", keys=typed, today=ROAD_TODAY),
+                             "the second chart from keys typed before the program loaded")
+
+    # Typed ahead of the end, a key does not start the program again: only a
+    # key pressed once the page says it has ended does.
+    with Page(server, shot, scratch, clock=ROAD_DAY) as page:
+        page.browser.call("Fetch.enable", patterns=[{"urlPattern": "*biorhythm.wasm*"}])
+        page.open("?9-15-73", wait=False)
+        paused = page.browser.wait_for_event("Fetch.requestPaused")
+        page.type("nq")
+        page.browser.call("Fetch.continueRequest", requestId=paused["requestId"])
+        page.wait_for_status(webpage.ENDED_TEXT)
+        check(set(page.canvas_colours()) == {0}, "the screen is not cleared after n typed ahead")
+        page.type("q")
+        page.wait_for_screen(page.expected("road", today=ROAD_TODAY, arguments=["9-15-73"]),
+                             "the chart once a key was pressed after the end")
+
+
+def local_date(server, shot, scratch):
+    """Today is the browser's local date: 03:00 UTC on 15 March is still
+    14 March in New York."""
+    early = ROAD_DAY - 9 * 3600 * 1000
+    with Page(server, shot, scratch, clock=early, time_zone="America/New_York") as page:
+        page.open("?9-15-73")
+        page.wait_for_screen(page.expected("new-york", today="03-14-1987", arguments=["9-15-73"]),
+                             "the chart for 14 March, New York's date")
+
+
+def remembered_birth_date(server, shot, scratch):
+    """The control under the screen remembers the charted birth date, which
+    then stands in for the file "bio", and forgets it again."""
+    with Page(server, shot, scratch, clock=ROAD_DAY) as page:
+        page.open()
+        check(page.browser.evaluate("document.getElementById('remember').disabled"),
+              "Remember is offered before any birth date was charted")
+        page.open("?9%2015%2073")
+        road = page.expected("road", today=ROAD_TODAY, arguments=["9 15 73"])
+        page.wait_for_screen(road, "the chart for ?9%2015%2073")
+        label = page.text_of("remember")
+        check(label == "Remember birth date 9 15 73", f"the control reads {label!r}")
+        page.click("remember")
+        check(page.text_of("remember") == "Forget birth date 9 15 73",
+              f"after a click the control reads {page.text_of('remember')!r}")
+
+        page.open()
+        page.wait_for_screen(road, "the chart at once from the remembered birth date")
+        page.type("y")
+        page.wait_for_screen(page.expected("remembered-new-date", keys="y", today=ROAD_TODAY, arguments=["9 15 73"]),
+                             "the new-date screen showing the remembered birth date")
+
+        page.click("remember")
+        page.open()
+        page.wait_for_screen(page.expected("entry", today=ROAD_TODAY), "the entry screen once forgotten")
+
+
+def save_png(server, shot, scratch):
+    """Save PNG downloads the indexed screen as biorhythm-shot writes it."""
+    with Page(server, shot, scratch, clock=ROAD_DAY) as page:
+        page.open("?9-15-73")
+        page.type("xx")
+        expected = page.expected("saved", keys="xx", today=ROAD_TODAY, arguments=["9-15-73"])
+        page.wait_for_screen(expected, "the chart with the question in colour 2")
+        page.click("save")
+        done = page.browser.wait_for_event("Browser.downloadProgress",
+                                           accept=lambda event: event.get("state") in ("completed", "canceled"))
+        check(done["state"] == "completed", f"the download ended {done['state']}")
+        files = os.listdir(page.browser.downloads)
+        check(len(files) == 1, f"the downloads are {files}")
+        saved = pictures.read_indexed_png(os.path.join(page.browser.downloads, files[0]))
+        check((saved.width, saved.height) == (640, 350), f"the saved picture is {saved.width} x {saved.height}")
+        check(saved.palette == expected.palette, "the saved palette differs from biorhythm-shot's")
+        check(saved.indices == expected.indices, "the saved pixels differ from biorhythm-shot's")
+        with open(os.path.join(page.browser.downloads, files[0]), "rb") as stream:
+            header = stream.read(33)
+        check(header[24:26] == bytes([4, 3]), "the saved PNG is not a 4-bit palette image")
+
+
+def code_page_437_query(server, shot, scratch):
+    """The query is UTF-8 under its escapes: é separates the fields and the
+    new-date screen shows it as code page 437 code 130 would."""
+    with Page(server, shot, scratch, clock=ROAD_DAY) as page:
+        page.open("?9%C3%A915%C3%A973")
+        page.type("y")
+        # The same text on biorhythm-shot's command line, which Linux gives
+        # it in UTF-8.
+        page.wait_for_screen(page.expected("cp437", keys="y", today=ROAD_TODAY, arguments=["9é15é73"]),
+                             "the new-date screen with 9é15é73")
+
+
+NO_WEBASSEMBLY = "delete globalThis.WebAssembly;"
+NO_CANVAS = "HTMLCanvasElement.prototype.getContext = function () { return null; };"
+
+
+def display_failure(server, shot, scratch):
+    """Without WebAssembly the page says what the program says when it
+    cannot show its screen; without a canvas the program says it."""
+    for script, description in [(NO_WEBASSEMBLY, "no WebAssembly"), (NO_CANVAS, "no canvas")]:
+        with Page(server, shot, scratch, before_load=[script]) as page:
+            page.open()
+            shown = wait_until(lambda: page.text_of("console") == webpage.DISPLAY_FAILURE_TEXT, 60)
+            check(shown, f"{description}: the page shows {page.text_of('console')!r}")
+            check(page.browser.evaluate("document.getElementById('screen').hidden"),
+                  f"{description}: the canvas is shown")
+    with Page(server, shot, scratch, before_load=[NO_CANVAS]) as page:
+        page.open()
+        wait_until(lambda: page.text_of("console") == webpage.DISPLAY_FAILURE_TEXT, 60)
+        page.type(" ")
+        page.wait_for_status(webpage.ENDED_TEXT)
+        check(page.text_of("console") == "", "the message stays after its key")
+
+
+def picture_at_4_to_3(server, shot, scratch):
+    """A real screenshot: the chart fills the largest 4:3 rectangle above the
+    line of controls, every screen pixel sharp and in its place."""
+    with Page(server, shot, scratch, width=1024, height=800, clock=ROAD_DAY) as page:
+        page.set_viewport(1024, 800)
+        page.open("?9-15-73")
+        road = page.expected("road", today=ROAD_TODAY, arguments=["9-15-73"])
+        page.wait_for_screen(road, "the road example chart")
+        capture = screen_area(page.screenshot())
+        comparison = pictures.compare(capture, road)
+        check(comparison.matches, "the screenshot at 1024 x 768 above the bar: " + comparison.describe())
+        other = page.expected("other", today="03-16-1987", arguments=["9-15-73"])
+        check(not pictures.compare(capture, other).matches, "the screenshot matched another chart too")
+
+
+def screen_area(capture):
+    """The part of a screenshot above the line of controls."""
+    height = capture.height - BAR_HEIGHT
+    return pictures.Capture(capture.width, height, capture.rows[:height])
+
+
+def resizing(server, shot, scratch):
+    """Whatever the window's shape, the screen stays the largest 4:3
+    rectangle above the bar, centred, with sharp pixels."""
+    with Page(server, shot, scratch, clock=ROAD_DAY) as page:
+        page.open("?9-15-73")
+        road = page.expected("road", today=ROAD_TODAY, arguments=["9-15-73"])
+        page.wait_for_screen(road, "the road example chart")
+        for width, height in [(1500, 600), (600, 1000), (1000, 782), (777, 555), (1283, 1001), (400, 332)]:
+            page.set_viewport(width, height)
+            wanted = pictures.letterbox(width, height - BAR_HEIGHT)
+            wanted_box = [wanted.x, wanted.y, wanted.width, wanted.height]
+
+            def box():
+                return page.browser.evaluate(
+                    "(() => { const r = document.getElementById('screen').getBoundingClientRect();"
+                    " return [r.left, r.top, r.width, r.height]; })()")
+
+            placed = wait_until(lambda: box() == wanted_box, 30)
+            check(placed, f"at {width} x {height} the screen stands at {box()}, not {wanted_box}")
+            rendering = page.browser.evaluate(
+                "getComputedStyle(document.getElementById('screen')).imageRendering")
+            check(rendering == "pixelated", f"the screen is scaled with {rendering!r}")
+            comparison = pictures.compare(screen_area(page.screenshot()), road)
+            check(comparison.matches, f"the screenshot at {width} x {height}: " + comparison.describe())
+
+
+SHORTCUTS = [
+    ("r", 2, "Ctrl+R, reload"), ("+", 2, "Ctrl+plus, zoom in"), ("0", 2, "Ctrl+0, zoom reset"),
+    ("t", 2, "Ctrl+T, new tab"), ("Tab", 2, "Ctrl+Tab, next tab"), ("PageDown", 2, "Ctrl+PageDown, next tab"),
+    ("F5", 0, "F5, reload"), ("F11", 0, "F11, full screen"), ("ArrowLeft", 1, "Alt+Left, back"),
+    ("d", 4, "Meta+D"),
+]
+
+RECORD_PREVENTED = """
+window.addEventListener('keydown', (event) => {
+  (window.seenKeys = window.seenKeys || []).push([event.key, event.defaultPrevented]);
+});"""
+
+
+def browser_shortcuts(server, shot, scratch):
+    """The browser's shortcuts stay the browser's: the page neither takes nor
+    blocks them, while it keeps the program's keys to itself."""
+    with Page(server, shot, scratch, clock=ROAD_DAY) as page:
+        page.open("?9-15-73")
+        road = page.expected("road", today=ROAD_TODAY, arguments=["9-15-73"])
+        page.wait_for_screen(road, "the road example chart")
+        page.browser.evaluate(RECORD_PREVENTED)
+        for key, modifiers, _ in SHORTCUTS:
+            page.press(key, modifiers)
+        page.press("x")
+        page.wait_for_screen(page.expected("one-wrong", keys="x", today=ROAD_TODAY, arguments=["9-15-73"]),
+                             "the question after the shortcuts and one wrong key")
+        seen = page.browser.evaluate("window.seenKeys")
+        check(len(seen) == len(SHORTCUTS) + 1, f"the page saw {seen}")
+        for (key, _, description), (seen_key, prevented) in zip(SHORTCUTS, seen):
+            check(seen_key == key and not prevented, f"{description}: the page blocked it ({seen_key})")
+        check(seen[-1] == ["x", True], f"the program's key x reached the browser: {seen[-1]}")
+
+
+TESTS = {test.__name__: test for test in [
+    road_example, entry_screen_and_typed_dates, refused_dates, type_ahead, local_date, remembered_birth_date,
+    save_png, code_page_437_query, display_failure, picture_at_4_to_3, resizing, browser_shortcuts,
+]}
+
+if __name__ == "__main__":
+    webpage.main(TESTS)
