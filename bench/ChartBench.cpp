@@ -34,7 +34,8 @@ void drawWholeChart(benchmark::State& benchmarkState)
         parseDates(birthDate, chartDate, services.todayText(), true);
         const MonthTable monthTable = loadMonthTable(calendarData);
         const DayCounts counts = computeDayCounts(monthTable, birthDate, chartDate);
-        const ChartInput input{birthDate, chartDate, monthTable, counts.daysLived, counts.referenceDayCount, bannerText};
+        const ChartInput input{birthDate, chartDate, monthTable, counts.daysLived, counts.referenceDayCount,
+                               bannerText};
         benchmark::DoNotOptimize(drawChartScreen(input, calendarData, services));
         benchmark::DoNotOptimize(services.screen().pixels().data());
     }

@@ -20,8 +20,14 @@ void runChartPass(ProgramState& state, ScreenServices& screen, bool firstPass)
     state.daysLived = counts.daysLived;
     state.referenceDayCount = counts.referenceDayCount;
 
-    const ChartInput input{state.birthDate, state.chartDate, state.monthTable,
-                           state.daysLived, state.referenceDayCount, state.bannerText};
+    const ChartInput input{
+        .birthDate = state.birthDate,
+        .chartDate = state.chartDate,
+        .monthTable = state.monthTable,
+        .daysLived = state.daysLived,
+        .referenceDayCount = state.referenceDayCount,
+        .bannerText = state.bannerText,
+    };
     state.titleEndColumn = drawChartScreen(input, state.calendarData, screen);
     // Once the curves are drawn, the question after the chart counts its
     // colours up from 0.

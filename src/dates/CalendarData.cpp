@@ -13,6 +13,7 @@ namespace {
 // The weekday initials start on Saturday; the month pairs run from the
 // December before to the January after, first for a common year and then for
 // a leap year, so a neighbouring month is always one index away.
+// clang-format off
 constexpr std::array<std::string_view, CalendarData::itemCount> calendarItems{
     "s ", "s ", "m ", "t ", "w ", "h ", "f ",
     "month",
@@ -25,6 +26,7 @@ constexpr std::array<std::string_view, CalendarData::itemCount> calendarItems{
     "August ", "31", "September ", "30", "October ", "31", "November ", "30",
     "December ", "31", "January ", "31",
 };
+// clang-format on
 
 constexpr std::string_view monthMarker = "month";
 

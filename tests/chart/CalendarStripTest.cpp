@@ -69,6 +69,7 @@ protected:
 TEST_F(CalendarStrip, FollowsTheCalendarAroundMonthEndsLeapDaysAndBothReferenceDates)
 {
     using chrono::year;
+    // clang-format off
     const std::vector<chrono::year_month_day> dates{
         year{1987} / 3 / 15,  // a Sunday: 8 March to 15 April
         year{1987} / 3 / 3,   // back into a 28-day February
@@ -87,6 +88,7 @@ TEST_F(CalendarStrip, FollowsTheCalendarAroundMonthEndsLeapDaysAndBothReferenceD
         year{100} / 1 / 8,
         year{9999} / 12 / 31, // on into the year 10000
     };
+    // clang-format on
     for (const auto& date : dates) {
         expectStripOf(date);
     }

@@ -62,6 +62,7 @@ protected:
 
 TEST_F(Captions, LinesStandWhereTheirMeasuresPutThem)
 {
+    // clang-format off
     const std::vector<CaptionCase> cases{
         {"worked example", {3, 1987, "15"}, 3, {9, 1973, "15"}, 4929, 48.5F,
          {26, "Chart for March 15, 1987"}, {26, "Born September 15, 1973"}, {24, "You have lived  4929  days"}},
@@ -83,6 +84,7 @@ TEST_F(Captions, LinesStandWhereTheirMeasuresPutThem)
         {"three-digit years", {7, 200, "4"}, 7, {6, 150, "30"}, 18297, 47.5F,
          {26, "Chart for July 4, 200"}, {30, "Born June 30, 150"}, {24, "You have lived  18297  days"}},
     };
+    // clang-format on
     for (const CaptionCase& testCase : cases) {
         EXPECT_EQ(drawFor(testCase), testCase.titleEndColumn) << testCase.name;
         expectLine(1, testCase.title, testCase.name);

@@ -35,10 +35,7 @@ struct ChartState {
     float referenceDayCount = 0;
     std::string bannerText = "B i o r h y t h m s";
 
-    ChartInput input() const
-    {
-        return {birthDate, chartDate, monthTable, daysLived, referenceDayCount, bannerText};
-    }
+    ChartInput input() const { return {birthDate, chartDate, monthTable, daysLived, referenceDayCount, bannerText}; }
 };
 
 // An in-memory graphics screen and the chart state with its month table

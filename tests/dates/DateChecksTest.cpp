@@ -56,6 +56,7 @@ TEST_P(BothDates, RefusesWhatTheCountCannotTake)
     EXPECT_EQ(checkWith(DateRole::chart, checkCase.date), expectedOutcome(checkCase.accepted)) << "chart";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Months, BothDates, ::testing::Values(
     CheckCase{{1973, 1, 15}, true},
     CheckCase{{1973, 12, 15}, true},
@@ -88,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Years, BothDates, ::testing::Values(
     CheckCase{{10000, 1, 1}, false},
     CheckCase{{1e30f, 1, 1}, false},
     CheckCase{{-1973, 9, 15}, false}));
+// clang-format on
 
 class YearBounds : public DateCheckFixture, public ::testing::Test {};
 

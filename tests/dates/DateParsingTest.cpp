@@ -97,6 +97,7 @@ TEST_P(ParseDates, GivesTheSixNumbersOrTheFailureCode)
     EXPECT_EQ(state.chartDate.year, parseCase.chartYear);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Separators, ParseDates, ::testing::Values(
     accepted("9 15 73", 9, 15, 1973),
     accepted("9-15-73", 9, 15, 1973),
@@ -142,6 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, ParseDates, ::testing::Values(
     refused("9 15 1E39", "1 2 1990", FailureCode::overflow),
     refused("9 15 -1E39", "1 2 1990", FailureCode::overflow),
     refused("9 15 73", "1 2 1E39", FailureCode::overflow)));
+// clang-format on
 
 class DateStep : public ::testing::Test {
 protected:
@@ -187,7 +189,8 @@ TEST_F(DateStep, NoDigitOfAFailedScanSurvives)
 {
     state.birthDate.sourceText = "9";
     state.chartDate.sourceText = "1 2 1990";
-    EXPECT_EQ(failureOf([&] { parseDates(state.birthDate, state.chartDate, fixedToday, true); }), FailureCode::invalidArgument);
+    EXPECT_EQ(failureOf([&] { parseDates(state.birthDate, state.chartDate, fixedToday, true); }),
+              FailureCode::invalidArgument);
 
     state.birthDate.sourceText = "10 15 73";
     parseDates(state.birthDate, state.chartDate, fixedToday, true);

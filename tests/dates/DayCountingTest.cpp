@@ -34,12 +34,14 @@ TEST_F(DayCountingTest, PositionWithinTheYear)
         float dayOfYear;
         float daysLeft;
     };
+    // clang-format off
     const Case cases[] = {
         {{1976, 1, 1}, 1, 365},   {{1976, 2, 29}, 60, 306}, {{1976, 3, 1}, 61, 305},
         {{1973, 3, 1}, 60, 305},  {{1973, 2, 28}, 59, 306}, {{1976, 12, 31}, 366, 0},
         {{1973, 12, 31}, 365, 0}, {{1973, 1, 1}, 1, 364},   {{1976, 1, 31}, 31, 335},
         {{1900, 2, 28}, 59, 306}, {{1973, 9, 15}, 258, 107},
     };
+    // clang-format on
     for (const Case& testCase : cases) {
         EXPECT_EQ(dayOfYear(state.monthTable, testCase.date), testCase.dayOfYear)
             << ::testing::PrintToString(testCase.date);
@@ -73,6 +75,7 @@ TEST_P(DaysLived, CountsSignedDaysFromBirthToChart)
 
 constexpr CalendarDate birthday{1973, 9, 15};
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(NearSpans, DaysLived, ::testing::Values(
     SpanCase{birthday, {1973, 9, 15}, 0},
     SpanCase{birthday, {1973, 9, 16}, 1},
@@ -93,9 +96,11 @@ INSTANTIATE_TEST_SUITE_P(NearSpans, DaysLived, ::testing::Values(
     SpanCase{{1976, 2, 29}, {1977, 3, 1}, 366},
     SpanCase{{1973, 9, 15}, {1973, 10, 14}, 29},
     SpanCase{{1973, 10, 14}, {1973, 9, 15}, -29}));
+// clang-format on
 
 // A hundred years apart is still walked year by year; one more takes the
 // four-year steps, which must agree with the walk.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(CenturySpans, DaysLived, ::testing::Values(
     SpanCase{{1900, 1, 1}, {2000, 1, 1}, 36524},
     SpanCase{{1900, 1, 1}, {2001, 1, 1}, 36890},
@@ -106,6 +111,7 @@ INSTANTIATE_TEST_SUITE_P(CenturySpans, DaysLived, ::testing::Values(
     SpanCase{{1896, 3, 1}, {2004, 2, 29}, 39445},
     SpanCase{{1, 1, 1}, {9999, 12, 31}, 3652058},
     SpanCase{{9999, 12, 31}, {100, 1, 1}, -3615899}));
+// clang-format on
 
 struct ReferenceCase {
     CalendarDate chart;
@@ -127,6 +133,7 @@ TEST_P(ReferenceDayCount, CountsFromTheReferenceDateOfTheChartYear)
     EXPECT_EQ(state.referenceDayCount, GetParam().referenceDayCount);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Examples, ReferenceDayCount, ::testing::Values(
     ReferenceCase{{1987, 10, 1}, 85848},
     ReferenceCase{{1973, 9, 15}, 80719},
@@ -138,6 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, ReferenceDayCount, ::testing::Values(
     ReferenceCase{{1752, 12, 31}, 603745},
     ReferenceCase{{100, 1, 1}, 0},
     ReferenceCase{{100, 1, 2}, 1}));
+// clang-format on
 
 // Only the common-year lengths of January to December take part; the leap
 // day is added by rule. Spoiling every other entry must change nothing.

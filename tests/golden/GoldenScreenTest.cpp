@@ -110,6 +110,7 @@ TEST_P(GoldenScreens, MatchesItsReferencePixelForPixel)
                   << mismatch << ". First differences:" << firstDifferences.str();
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     ChartScreens, GoldenScreens,
     ::testing::Values(
@@ -129,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+// clang-format on
 
 } // namespace
 } // namespace biorhythm

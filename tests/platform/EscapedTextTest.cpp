@@ -21,6 +21,7 @@ TEST_P(EscapedTextTest, ShowsOnlyPrintableTextAndEscapesTheRest)
     EXPECT_EQ(escapedText(escape.text), escape.shown) << escape.description;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Bytes, EscapedTextTest,
     testing::Values(
@@ -39,6 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"beyond U+10FFFF", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
         EscapeCase{"a continuation byte with no lead", "\x80x", "\\x80x"}),
     [](const testing::TestParamInfo<EscapeCase>& caseInfo) { return "Case" + std::to_string(caseInfo.index); });
+// clang-format on
 
 } // namespace
 } // namespace biorhythm

@@ -25,6 +25,7 @@ TEST(LetterboxRectangle, CentresTheLargestFourByThreePicture)
         PixelSize output;
         PixelRectangle expected;
     };
+    // clang-format off
     const Case cases[] = {
         {{640, 480}, {0, 0, 640, 480}},
         {{1280, 960}, {0, 0, 1280, 960}},
@@ -35,6 +36,7 @@ TEST(LetterboxRectangle, CentresTheLargestFourByThreePicture)
         {{3, 1}, {1, 0, 1, 1}},                 // never narrower than a pixel
         {{0, 0}, {0, 0, 0, 0}},                 // a minimised window shows nothing
     };
+    // clang-format on
     for (const Case& testCase : cases) {
         EXPECT_EQ(letterboxRectangle(testCase.output), testCase.expected)
             << testCase.output.width << "x" << testCase.output.height;
@@ -66,6 +68,7 @@ TEST(PrescaleFactors, AreTheSmallestWholeFactorsThatCoverTheShownSize)
         PixelSize shown;
         PixelSize expected;
     };
+    // clang-format off
     const Case cases[] = {
         {{640, 480}, {1, 2}},
         {{1280, 960}, {2, 3}},
@@ -74,6 +77,7 @@ TEST(PrescaleFactors, AreTheSmallestWholeFactorsThatCoverTheShownSize)
         {{320, 240}, {1, 1}},     // smaller than the screen: no enlargement
         {{0, 0}, {1, 1}},
     };
+    // clang-format on
     for (const Case& testCase : cases) {
         EXPECT_EQ(prescaleFactors(screen, testCase.shown, noTextureLimit), testCase.expected)
             << testCase.shown.width << "x" << testCase.shown.height;
@@ -99,6 +103,7 @@ TEST(InitialWindowSize, IsTheLargestMultipleFittingNineTenthsOfTheDesktop)
         PixelSize desktop;
         PixelSize expected;
     };
+    // clang-format off
     const Case cases[] = {
         {{1920, 1080}, {1280, 960}},
         {{1920, 1040}, {640, 480}},    // 960 rows would leave too little room
@@ -110,6 +115,7 @@ TEST(InitialWindowSize, IsTheLargestMultipleFittingNineTenthsOfTheDesktop)
         {{800, 600}, {640, 480}},
         {{320, 200}, {640, 480}},      // never below 1x
     };
+    // clang-format on
     for (const Case& testCase : cases) {
         EXPECT_EQ(initialWindowSize(testCase.desktop), testCase.expected)
             << testCase.desktop.width << "x" << testCase.desktop.height;

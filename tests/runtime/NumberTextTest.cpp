@@ -36,6 +36,7 @@ TEST_P(TextToNumber, ReadsValueAndWhetherTheTextHeldANumber)
     EXPECT_EQ(textToNumber(readingCase.text), readingCase.value);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(LeadingSpaceAndEnd, TextToNumber, ::testing::Values(
     ReadingCase{"1973", 1973, true},
     ReadingCase{"  +7.5E1xyz", 75, true},
@@ -118,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(OtherBases, TextToNumber, ::testing::Values(
     ReadingCase{"&Z", 0, false},
     ReadingCase{"&", 0, false},
     ReadingCase{"-&H1F", 0, false}));
+// clang-format on
 
 struct WritingCase {
     Extended value;
@@ -136,6 +138,7 @@ TEST_P(NumberToText, WritesSignThenDigits)
     EXPECT_EQ(numberToText(GetParam().value), GetParam().text);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(WholeNumbers, NumberToText, ::testing::Values(
     WritingCase{0, " 0"},
     WritingCase{-0.0L, " 0"},
@@ -165,6 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Fractions, NumberToText, ::testing::Values(
     WritingCase{1.25e-300L, " 1.25E-300"},
     WritingCase{1e300L, " 1E+300"},
     WritingCase{2.5e1000L, " 2.5E+1000"}));
+// clang-format on
 
 TEST(NumberToTextFailure, NonFiniteValuesOverflow)
 {

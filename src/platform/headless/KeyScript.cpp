@@ -15,6 +15,7 @@ struct NamedKey {
     char scan;
 };
 
+// clang-format off
 constexpr std::array namedKeys{
     NamedKey{"Left", scanCode::left},     NamedKey{"Right", scanCode::right},
     NamedKey{"Up", scanCode::up},         NamedKey{"Down", scanCode::down},
@@ -28,6 +29,7 @@ constexpr std::array namedKeys{
     NamedKey{"F9", 67},                   NamedKey{"F10", 68},
     NamedKey{"F11", scanCode::f11},       NamedKey{"F12", scanCode::f12},
 };
+// clang-format on
 
 int hexValue(char digit)
 {

@@ -70,6 +70,7 @@ TEST_P(KeyTranslationTable, GivesThePcKeys)
     EXPECT_EQ(translated.togglesFullscreen, testCase.togglesFullscreen);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     TextInput, KeyTranslationTable,
     testing::Values(
@@ -137,9 +138,11 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"right Alt+keypad Enter", keyDown(SDLK_KP_ENTER, KMOD_RALT), {}, true},
         TranslationCase{"held F11 toggles once", keyDown(SDLK_F11, KMOD_NONE, SDL_SCANCODE_UNKNOWN, 1), {}, false}),
     caseName);
+// clang-format on
 
 // Keys that type text arrive again as text input; taking them here as well
 // would type them twice.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     NothingTwice, KeyTranslationTable,
     testing::Values(
@@ -149,6 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"space bar", keyDown(SDLK_SPACE), {}},
         TranslationCase{"Shift alone", keyDown(SDLK_LSHIFT, KMOD_LSHIFT), {}}),
     caseName);
+// clang-format on
 
 TEST(KeyTranslation, ReleasesAndOtherEventsTypeNothing)
 {
