@@ -3,6 +3,7 @@
 #include "platform/EscapedText.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
@@ -13,40 +14,56 @@ namespace biorhythm {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 std::string systemError(int errorNumber) { return std::strerror(errorNumber); }
 
 // The permissions a new file at the path would get, or those of the file
 // being replaced, so that replacing a file does not change who may read it.
-mode_t modeFor(const fs::path& target, bool exists)
+mode_t modeFor(const struct stat* existing)
 {
-    struct stat found {};
-    if (exists && ::stat(target.c_str(), &found) == 0) {
-        return found.st_mode & 07777;
+    if (existing != nullptr) {
+        return existing->st_mode & 07777;
     }
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
 }
 
-// The rename is on the disk only once the directory is.
-void syncDirectory(const fs::path& directory)
+// A link to a file stays a link: the file it names is the one replaced.
+std::string resolvedPath(const std::string& path)
 {
-    const int descriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
+    char* const resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) {
+        return path;
     }
+    std::string found(resolved);
+    std::free(resolved);
+    return found;
+}
+
+// The new file's name: hidden, beside the target, in the same directory so
+// that the rename never crosses file systems.
+std::string temporaryPattern(const std::string& target)
+{
+    const std::size_t slash = target.find_last_of('/');
+    // Built by appending: g++ 12 at -O3 takes `std::string + "..."` for an
+    // overlapping copy and warns falsely (-Wrestrict).
+    std::string pattern(slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash));
+    if (!pattern.ends_with('/')) {
+        pattern.push_back('/');
+    }
+    pattern.push_back('.');
+    pattern.append(target, slash == std::string::npos ? 0 : slash + 1, std::string::npos);
+    pattern.append(".XXXXXX");
+    return pattern;
 }
 
 } // namespace
 
-FileReplacement::FileReplacement(const fs::path& path) : shownPath_(escapedText(path.string()))
+FileReplacement::FileReplacement(const std::string& path) : shownPath_(escapedText(path))
 {
-    std::error_code ignored;
-    const fs::file_status status = fs::status(path, ignored);
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
+    struct stat found {};
+    const bool exists = ::stat(path.c_str(), &found) == 0;
+    if (exists && !S_ISREG(found.st_mode)) {
         stream_ = std::fopen(path.c_str(), "wb");
         if (stream_ == nullptr) {
             const int openError = errno;
@@ -54,17 +71,8 @@ FileReplacement::FileReplacement(const fs::path& path) : shownPath_(escapedText(
         }
         return;
     }
-    // A link to a file stays a link: the file it names is the one replaced.
-    target_ = fs::exists(status) ? fs::canonical(path, ignored) : path;
-    if (target_.empty()) {
-        target_ = path;
-    }
-    const fs::path directory = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
-    // Built by appending: g++ 12 at -O3 takes `"." + std::string` for an
-    // overlapping copy and warns falsely (-Wrestrict).
-    std::string temporaryName(".");
-    temporaryName.append(target_.filename().string()).append(".XXXXXX");
-    std::string pattern = (directory / temporaryName).string();
+    target_ = exists ? resolvedPath(path) : path;
+    std::string pattern = temporaryPattern(target_);
     const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (descriptor < 0) {
         const int openError = errno;
@@ -72,7 +80,7 @@ FileReplacement::FileReplacement(const fs::path& path) : shownPath_(escapedText(
     }
     temporary_ = pattern;
     replacing_ = true;
-    ::fchmod(descriptor, modeFor(target_, fs::exists(status)));
+    ::fchmod(descriptor, modeFor(exists ? &found : nullptr));
     stream_ = ::fdopen(descriptor, "wb");
     if (stream_ == nullptr) {
         const int openError = errno;
@@ -97,23 +105,22 @@ void FileReplacement::fail(const std::string& reason) const
     throw std::runtime_error("cannot write " + shownPath_ + ": " + reason);
 }
 
+// The file is not forced to the disk: that waits for the disk, several
+// times the whole run, and a full disk shows at the flush or the close all
+// the same. While the system runs, the path shows the old or the whole new
+// file either way.
 void FileReplacement::commit()
 {
-    // Buffered data reaches the file only now, so a full disk shows here
-    // (or, on a file system that takes blocks late, at the sync).
+    // Buffered data reaches the file only now, so a full disk shows here.
     std::FILE* const stream = stream_;
     stream_ = nullptr;
     const bool flushed = std::fflush(stream) == 0;
     int writeError = errno;
-    const bool synced = flushed && (!replacing_ || ::fsync(::fileno(stream)) == 0);
-    if (flushed && !synced) {
-        writeError = errno;
-    }
     const bool closed = std::fclose(stream) == 0;
-    if (flushed && synced && !closed) {
+    if (flushed && !closed) {
         writeError = errno;
     }
-    if (!flushed || !synced || !closed) {
+    if (!flushed || !closed) {
         fail(systemError(writeError));
     }
     if (!replacing_) {
@@ -123,7 +130,6 @@ void FileReplacement::commit()
         fail(systemError(errno));
     }
     replacing_ = false;
-    syncDirectory(target_.has_parent_path() ? target_.parent_path() : fs::path("."));
 }
 
 } // namespace biorhythm

@@ -1,20 +1,18 @@
 #pragma once
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 namespace biorhythm {
 
 // A file written so that its path shows either what was there before or the
 // whole new content, never a part of it: the content goes into a new file
-// beside it, which replaces the old one only once it is complete and on the
-// disk. Anything else at the path (a device, a pipe) is written straight.
-// Every failure throws std::runtime_error naming the path, and leaves no new
-// file behind.
+// beside it, which replaces the old one only once it is complete. Anything
+// else at the path (a device, a pipe) is written straight. Every failure
+// throws std::runtime_error naming the path, and leaves no new file behind.
 class FileReplacement {
 public:
-    explicit FileReplacement(const std::filesystem::path& path);
+    explicit FileReplacement(const std::string& path);
     // Removes the new file unless commit() put it in place.
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
@@ -28,8 +26,8 @@ public:
 
 private:
     std::string shownPath_;
-    std::filesystem::path target_;
-    std::filesystem::path temporary_;
+    std::string target_;
+    std::string temporary_;
     std::FILE* stream_ = nullptr;
     bool replacing_ = false;
 };
