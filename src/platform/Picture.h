@@ -21,6 +21,10 @@ public:
     virtual std::optional<Palette> palette() const noexcept = 0;
     // Fills `pixels` (width() of them) with row y, counted from the top.
     virtual void fillRow(int y, std::span<std::uint32_t> pixels) const noexcept = 0;
+    // Row y as colour numbers, a byte each, where the picture holds them so
+    // (a palette picture only), for a writer to take them as they are;
+    // nothing otherwise, and then fillRow gives them.
+    virtual const std::uint8_t* colourNumberRow(int /*y*/) const noexcept { return nullptr; }
 };
 
 } // namespace biorhythm

@@ -44,4 +44,12 @@ void ScreenPicture::fillRow(int y, std::span<std::uint32_t> pixels) const noexce
     }
 }
 
+const std::uint8_t* ScreenPicture::colourNumberRow(int y) const noexcept
+{
+    if (stretch_ || scale_ != 1 || y < 0 || y >= EmulatedScreen::height) {
+        return nullptr;
+    }
+    return screen_.pixels().data() + static_cast<std::size_t>(y) * EmulatedScreen::width;
+}
+
 } // namespace biorhythm

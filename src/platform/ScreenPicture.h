@@ -22,6 +22,7 @@ public:
     int height() const noexcept override;
     std::optional<Palette> palette() const noexcept override;
     void fillRow(int y, std::span<std::uint32_t> pixels) const noexcept override;
+    const std::uint8_t* colourNumberRow(int y) const noexcept override;
 
 private:
     const EmulatedScreen& screen_;
