@@ -24,10 +24,10 @@ int main(int argc, char** argv)
     SDL_Window* const window = SDL_CreateWindow("Biorhythms", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                                 height, SDL_WINDOW_RESIZABLE);
     SDL_Renderer* const renderer = window == nullptr ? nullptr : SDL_CreateRenderer(window, -1, 0);
-    SDL_Texture* const texture =
-        renderer == nullptr ? nullptr
-                            : SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                                screenWidth, screenHeight);
+    SDL_Texture* const texture = renderer == nullptr
+                                     ? nullptr
+                                     : SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                                         screenWidth, screenHeight);
     if (texture == nullptr) {
         SDL_Quit();
         return 1;

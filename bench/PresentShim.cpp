@@ -61,8 +61,8 @@ void keepFrame(const std::vector<Uint32>& pixels, int width, int height)
     std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const Uint32 pixel = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                        static_cast<std::size_t>(x)];
+            const Uint32 pixel =
+                pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
             row[static_cast<std::size_t>(x) * 3] = static_cast<unsigned char>(pixel >> 16);
             row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<unsigned char>(pixel >> 8);
             row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<unsigned char>(pixel);
@@ -108,7 +108,8 @@ int SDL_UpdateWindowSurface(SDL_Window* window)
         if (surface != nullptr) {
             std::vector<Uint32> pixels(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h));
             if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
-                                  SDL_PIXELFORMAT_ARGB8888, pixels.data(), surface->w * 4) == 0) {
+                                  SDL_PIXELFORMAT_ARGB8888, pixels.data(), surface->w * 4)
+                == 0) {
                 keepFrame(pixels, surface->w, surface->h);
             }
         }
@@ -121,14 +122,14 @@ int SDL_UpdateWindowSurface(SDL_Window* window)
 
 int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rectangles, int count)
 {
-    static const auto update =
-        real<int (*)(SDL_Window*, const SDL_Rect*, int)>("SDL_UpdateWindowSurfaceRects");
+    static const auto update = real<int (*)(SDL_Window*, const SDL_Rect*, int)>("SDL_UpdateWindowSurfaceRects");
     if (std::getenv("PRESENT_SHIM_FRAMES") != nullptr) {
         SDL_Surface* const surface = SDL_GetWindowSurface(window);
         if (surface != nullptr) {
             std::vector<Uint32> pixels(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h));
             if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
-                                  SDL_PIXELFORMAT_ARGB8888, pixels.data(), surface->w * 4) == 0) {
+                                  SDL_PIXELFORMAT_ARGB8888, pixels.data(), surface->w * 4)
+                == 0) {
                 keepFrame(pixels, surface->w, surface->h);
             }
         }

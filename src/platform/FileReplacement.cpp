@@ -14,7 +14,10 @@ namespace biorhythm {
 
 namespace {
 
-std::string systemError(int errorNumber) { return std::strerror(errorNumber); }
+std::string systemError(int errorNumber)
+{
+    return std::strerror(errorNumber);
+}
 
 // The permissions a new file at the path would get, or those of the file
 // being replaced, so that replacing a file does not change who may read it.

@@ -58,8 +58,8 @@ constexpr std::array<std::uint16_t, 29> lengthBases = {3,  4,  5,  6,  7,  8,  9
                                                        31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::array<std::uint8_t, 29> lengthExtraBits = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                           2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<std::uint16_t, 30> distanceBases = {1,   2,   3,   4,    5,    7,    9,    13,   17,    25,
-                                                         33,  49,  65,  97,   129,  193,  257,  385,  513,   769,
+constexpr std::array<std::uint16_t, 30> distanceBases = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                                         33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
                                                          1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 constexpr std::array<std::uint8_t, 30> distanceExtraBits = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                                             6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
@@ -82,7 +82,8 @@ constexpr std::array<Code, longestMatch + 1> lengthCodes = [] {
             ++slot;
         }
         const Code code = symbolCode(257 + static_cast<std::uint32_t>(slot));
-        table[length] = {code.bits | ((length - lengthBases[slot]) << code.length), code.length + lengthExtraBits[slot]};
+        table[length] = {code.bits | ((length - lengthBases[slot]) << code.length),
+                         code.length + lengthExtraBits[slot]};
     }
     return table;
 }();
@@ -187,10 +188,10 @@ public:
             const bool hasPixelBefore = !first || position >= pixelBytes_;
             const auto back = static_cast<std::ptrdiff_t>(pixelBytes_);
             const int run = hasPixelBefore && here[-back] == here[0] ? matchLength(here, pixelBytes_, longest) : 0;
-            const int above = reachesRowAbove_ && !first && run < longest &&
-                                      here[-static_cast<std::ptrdiff_t>(rowStride_)] == here[0]
-                                  ? matchLength(here, rowStride_, longest)
-                                  : 0;
+            const int above =
+                reachesRowAbove_ && !first && run < longest && here[-static_cast<std::ptrdiff_t>(rowStride_)] == here[0]
+                    ? matchLength(here, rowStride_, longest)
+                    : 0;
             if (std::max(run, above) < shortestMatch) {
                 writer_.put(literalCodes[here[0]]);
                 ++position;
@@ -314,7 +315,10 @@ public:
         sumOfSums_ %= modulus;
     }
 
-    std::uint32_t value() const { return static_cast<std::uint32_t>((sumOfSums_ << 16) | sum_); }
+    std::uint32_t value() const
+    {
+        return static_cast<std::uint32_t>((sumOfSums_ << 16) | sum_);
+    }
 
 private:
     static constexpr std::uint64_t modulus = 65521;

@@ -16,7 +16,8 @@ std::uint32_t mix(std::uint32_t first, std::uint32_t second, std::uint32_t share
     const std::uint32_t keep = fullShare - share;
     const std::uint32_t redBlue =
         (((first & 0xFF00FFu) * keep + (second & 0xFF00FFu) * share + 0x800080u) >> 8) & 0xFF00FFu;
-    const std::uint32_t green = (((first & 0x00FF00u) * keep + (second & 0x00FF00u) * share + 0x008000u) >> 8) & 0x00FF00u;
+    const std::uint32_t green =
+        (((first & 0x00FF00u) * keep + (second & 0x00FF00u) * share + 0x008000u) >> 8) & 0x00FF00u;
     return redBlue | green;
 }
 

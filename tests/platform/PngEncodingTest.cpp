@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <fstream>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,7 +24,8 @@ struct NumberedPicture {
     std::vector<std::uint8_t> colours;
 };
 
-NumberedPicture makePicture(std::string name, int width, int height, const std::function<std::uint8_t(int, int)>& colourAt)
+NumberedPicture makePicture(std::string name, int width, int height,
+                            const std::function<std::uint8_t(int, int)>& colourAt)
 {
     NumberedPicture picture{std::move(name), width, height, {}};
     for (int y = 0; y < height; ++y) {
@@ -60,7 +61,7 @@ NumberedPicture randomScreenLike(std::mt19937& generator, int width, int height)
                 const std::size_t position = picture.colours.size();
                 // Partly the row above: every other run copies it.
                 picture.colours.push_back(kind == 2 && (position / 7) % 2 == 0 ? picture.colours[position - rowWidth]
-                                                                             : value);
+                                                                               : value);
             }
         }
     }
@@ -83,7 +84,8 @@ TEST(PngEncoding, EveryKindOfRunAndRepeatReadsBackExactly)
     std::uniform_int_distribution<int> anyColour(0, 15);
     const NumberedPicture pictures[] = {
         makePicture("blank screen", 640, 350, [](int, int) { return std::uint8_t{0}; }),
-        makePicture("one white pixel", 640, 350, [](int x, int y) { return static_cast<std::uint8_t>(x == 320 && y == 175 ? 15 : 0); }),
+        makePicture("one white pixel", 640, 350,
+                    [](int x, int y) { return static_cast<std::uint8_t>(x == 320 && y == 175 ? 15 : 0); }),
         // Runs of every length from 1 to 300 side by side, each row shifted.
         makePicture("runs of every length", 1500, 6,
                     [](int x, int y) {
@@ -102,7 +104,8 @@ TEST(PngEncoding, EveryKindOfRunAndRepeatReadsBackExactly)
         // Rows longer than a repeat, reached across a distance with extra bits.
         makePicture("wide rows", 2101, 5, [](int x, int y) { return static_cast<std::uint8_t>(y == 2 ? x % 5 : 3); }),
         // Rows beyond deflate's reach back: only the byte before repeats.
-        makePicture("rows beyond the window", 70001, 3, [](int x, int y) { return static_cast<std::uint8_t>(y < 2 ? (x / 4000) % 16 : 0); }),
+        makePicture("rows beyond the window", 70001, 3,
+                    [](int x, int y) { return static_cast<std::uint8_t>(y < 2 ? (x / 4000) % 16 : 0); }),
     };
     const ScratchDirectory directory;
     for (const NumberedPicture& picture : pictures) {

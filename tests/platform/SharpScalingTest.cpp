@@ -35,7 +35,10 @@ std::vector<std::uint8_t> randomPicture(PixelSize size, unsigned seed)
 struct Scaled {
     std::vector<std::uint32_t> pixels;
     std::size_t pitch = 0;
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x)]; }
+    std::uint32_t at(int x, int y) const
+    {
+        return pixels[static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x)];
+    }
 };
 
 Scaled scaleWithSpareColumns(const std::vector<std::uint8_t>& picture, PixelSize source, PixelSize shown)
@@ -56,7 +59,10 @@ std::pair<int, int> covered(int position, int shown, int source)
             static_cast<int>((static_cast<long long>(position + 1) * source - 1) / shown)};
 }
 
-std::uint32_t channel(std::uint32_t colour, int shift) { return (colour >> shift) & 0xFF; }
+std::uint32_t channel(std::uint32_t colour, int shift)
+{
+    return (colour >> shift) & 0xFF;
+}
 
 // The rule the window is seen by: an output pixel wholly inside one picture
 // pixel shows exactly its colour, any other one a mix of the picture pixels
@@ -65,8 +71,8 @@ std::uint32_t channel(std::uint32_t colour, int shift) { return (colour >> shift
 TEST(SharpScaler, ShowsEveryPictureColourExactlyAndBlendsOnlyAcrossTheirEdges)
 {
     const PixelSize sizes[] = {
-        {1280, 960}, {640, 480}, {1440, 1080}, {1024, 768}, {1000, 750}, {641, 481},
-        {2560, 1920}, {1280, 700}, {640, 350}, {800, 600},
+        {1280, 960}, {640, 480},   {1440, 1080}, {1024, 768}, {1000, 750},
+        {641, 481},  {2560, 1920}, {1280, 700},  {640, 350},  {800, 600},
     };
     const std::vector<std::uint8_t> picture = randomPicture(screen, 7);
     for (const PixelSize shown : sizes) {
@@ -114,8 +120,9 @@ TEST(SharpScaler, WholeMultiplesAreSolidBlocks)
         const Scaled scaled = scaleWithSpareColumns(picture, screen, shown);
         for (int y = 0; y < shown.height; ++y) {
             for (int x = 0; x < shown.width; ++x) {
-                ASSERT_EQ(scaled.at(x, y), palette[picture[static_cast<std::size_t>(
-                                               (y / factors.height) * screen.width + x / factors.width)]])
+                ASSERT_EQ(
+                    scaled.at(x, y),
+                    palette[picture[static_cast<std::size_t>((y / factors.height) * screen.width + x / factors.width)]])
                     << x << "," << y << " at " << factors.width << "x" << factors.height;
             }
         }
@@ -151,14 +158,17 @@ TEST(SharpScaler, WritesNothingForAPictureTooShortForItsSize)
 TEST(SharpScaler, OneRowAtATimeGivesTheRowsOfTheWholePicture)
 {
     const std::vector<std::uint8_t> picture = randomPicture(screen, 11);
-    for (const PixelSize shown : {PixelSize{640, 480}, PixelSize{1280, 960}, PixelSize{5120, 3840}, PixelSize{500, 300}}) {
+    for (const PixelSize shown :
+         {PixelSize{640, 480}, PixelSize{1280, 960}, PixelSize{5120, 3840}, PixelSize{500, 300}}) {
         SCOPED_TRACE(std::to_string(shown.width) + " x " + std::to_string(shown.height));
         const Scaled whole = scaleWithSpareColumns(picture, screen, shown);
         const SharpScaler scaler(screen, shown);
         std::vector<std::uint32_t> row(static_cast<std::size_t>(shown.width) + 1, padding);
         for (int y = 0; y < shown.height; y += (shown.height > 1000 ? 37 : 1)) {
             scaler.scaleOneRow(y, picture, palette, row.data());
-            ASSERT_TRUE(std::equal(row.begin(), row.end() - 1, whole.pixels.begin() + static_cast<std::ptrdiff_t>(y) * static_cast<std::ptrdiff_t>(whole.pitch)))
+            ASSERT_TRUE(std::equal(row.begin(), row.end() - 1,
+                                   whole.pixels.begin()
+                                       + static_cast<std::ptrdiff_t>(y) * static_cast<std::ptrdiff_t>(whole.pitch)))
                 << "row " << y;
             ASSERT_EQ(row.back(), padding) << "row " << y;
         }

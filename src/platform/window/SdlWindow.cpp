@@ -15,7 +15,10 @@ constexpr const char* windowTitle = "Biorhythms";
 constexpr PixelSize screenSize{EmulatedScreen::width, EmulatedScreen::height};
 constexpr Uint32 closingGrace_ms = 30;
 
-[[noreturn]] void failToOpen() { throw ProgramFailure(FailureCode::invalidArgument); }
+[[noreturn]] void failToOpen()
+{
+    throw ProgramFailure(FailureCode::invalidArgument);
+}
 
 } // namespace
 
