@@ -1,11 +1,15 @@
 #include "platform/window/SdlWindow.h"
 
 #include "platform/EmulatedScreen.h"
+#include "platform/window/DisplayFailureMessage.h"
 #include "platform/window/VideoDriverChoice.h"
 #include "runtime/ProgramFailure.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 namespace biorhythm {
 
@@ -15,10 +19,18 @@ constexpr const char* windowTitle = "Biorhythms";
 constexpr PixelSize screenSize{EmulatedScreen::width, EmulatedScreen::height};
 constexpr Uint32 closingGrace_ms = 30;
 
-[[noreturn]] void failToOpen()
+// The display-failure screen says only that there is no window; the line on
+// standard error says why, for whoever has to mend the setup.
+[[noreturn]] void failToOpen(std::string_view reason)
 {
+    const DisplaySettings settings{.display = std::getenv("DISPLAY"),
+                                   .waylandDisplay = std::getenv("WAYLAND_DISPLAY"),
+                                   .videoDriver = std::getenv("SDL_VIDEODRIVER")};
+    std::fputs(displayFailureMessage(reason, settings).c_str(), stderr);
     throw ProgramFailure(FailureCode::invalidArgument);
 }
+
+[[noreturn]] void failToOpen() { failToOpen(SDL_GetError()); }
 
 } // namespace
 
@@ -36,15 +48,23 @@ SdlWindow::VideoSubsystem::VideoSubsystem()
     // still chooses.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        const std::string reason = SDL_GetError();
         SDL_Quit();
-        failToOpen();
+        failToOpen(reason);
     }
     const char* const driver = SDL_GetCurrentVideoDriver();
     const char* const requested = std::getenv("SDL_VIDEODRIVER");
     if (driver == nullptr || showsNothing(driver, requested == nullptr ? "" : requested)) {
+        // SDL falls back to such a driver when no display answers; its
+        // last error then comes from some other driver it probed, so it is
+        // left out.
+        const std::string reason = driver == nullptr
+                                       ? std::string("SDL chose no video driver")
+                                       : "no display answered, and SDL's \"" + std::string(driver)
+                                             + "\" video driver shows nothing";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_Quit();
-        failToOpen();
+        failToOpen(reason);
     }
 }
 

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The window program where no window can be opened: it must say so on the
 # terminal it was started from, take standard input that is not a terminal
-# as the key press, and end with status 1.
+# as the key press, and end with status 1; and say on standard error, in one
+# line, why and which display it tried.
 set -u
 program=$1
 case $program in
@@ -15,10 +16,12 @@ printf '\033[2J\033[H\033[5;10HThis program requires an EGA graphics card with 2
     >"$work/expected"
 
 failures=0
-# $1 describes the case; the rest are settings for env.
+# $1 describes the case, $2 is what the line on standard error must say was
+# tried; the rest are settings for env.
 check() {
     description=$1
-    shift
+    tried=$2
+    shift 2
     (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$@" \
         timeout 10 "$program" 9-15-73 </dev/null >"$work/output" 2>"$work/errors")
     status=$?
@@ -32,10 +35,17 @@ check() {
         od -c "$work/output" | head -20
         failures=$((failures + 1))
     fi
+    reasons=$(grep -c '^biorhythm: cannot open a window: ' "$work/errors")
+    if [ "$reasons" -ne 1 ] || ! grep '^biorhythm: cannot open a window: ' "$work/errors" | grep -qF "($tried)"; then
+        echo "$description: standard error does not give one reason ending in ($tried); it was:"
+        cat "$work/errors"
+        failures=$((failures + 1))
+    fi
 }
 
-check "no display server named"
-check "a display server that does not answer" DISPLAY=:93
+check "no display server named" "neither DISPLAY nor WAYLAND_DISPLAY is set"
+check "a display server that does not answer" 'tried DISPLAY=":93"' DISPLAY=:93
+check "a display name with control bytes" 'tried DISPLAY=":93\e[2J"' "$(printf 'DISPLAY=:93\033[2J')"
 
 if [ "$failures" -ne 0 ]; then
     exit 1

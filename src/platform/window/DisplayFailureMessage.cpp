@@ -1,0 +1,42 @@
+#include "platform/window/DisplayFailureMessage.h"
+
+#include "platform/EscapedText.h"
+
+namespace biorhythm {
+
+namespace {
+
+std::string setting(std::string_view name, const char* value)
+{
+    return std::string(name) + "=\"" + escapedText(value) + "\"";
+}
+
+std::string triedDisplays(const DisplaySettings& settings)
+{
+    std::string tried;
+    if (settings.display != nullptr) {
+        tried = setting("DISPLAY", settings.display);
+    }
+    if (settings.waylandDisplay != nullptr) {
+        tried += (tried.empty() ? "" : " and ") + setting("WAYLAND_DISPLAY", settings.waylandDisplay);
+    }
+    if (tried.empty()) {
+        tried = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    } else {
+        tried = "tried " + tried;
+    }
+    if (settings.videoDriver != nullptr) {
+        tried += ", with " + setting("SDL_VIDEODRIVER", settings.videoDriver);
+    }
+    return tried;
+}
+
+} // namespace
+
+std::string displayFailureMessage(std::string_view reason, const DisplaySettings& settings)
+{
+    const std::string shownReason = reason.empty() ? std::string("no reason given") : escapedText(reason);
+    return "biorhythm: cannot open a window: " + shownReason + " (" + triedDisplays(settings) + ")\n";
+}
+
+} // namespace biorhythm
