@@ -37,7 +37,7 @@ check() {
     fi
     reasons=$(grep -c '^biorhythm: cannot open a window: ' "$work/errors")
     if [ "$reasons" -ne 1 ] || ! grep '^biorhythm: cannot open a window: ' "$work/errors" | grep -qF "($tried)"; then
-        echo "$description: standard error does not give one reason ending in ($tried); it was:"
+        printf '%s\n' "$description: standard error does not give one reason ending in ($tried); it was:"
         cat "$work/errors"
         failures=$((failures + 1))
     fi
