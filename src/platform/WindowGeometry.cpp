@@ -65,12 +65,54 @@ PixelSize prescaleFactors(PixelSize source, PixelSize destination, PixelSize lar
 PixelSize initialWindowSize(PixelSize usableDesktop)
 {
     constexpr int shareTenths = 9;
-    const long long widthRoom = static_cast<long long>(usableDesktop.width) * shareTenths / 10;
-    const long long heightRoom = static_cast<long long>(usableDesktop.height) * shareTenths / 10;
-    const long long multiple =
-        std::max(1LL, std::min(widthRoom / shownScreenSize.width, heightRoom / shownScreenSize.height));
-    return PixelSize{.width = static_cast<int>(multiple) * shownScreenSize.width,
-                     .height = static_cast<int>(multiple) * shownScreenSize.height};
+    const long long widthRoom = std::max(0LL, static_cast<long long>(usableDesktop.width) * shareTenths / 10);
+    const long long heightRoom = std::max(0LL, static_cast<long long>(usableDesktop.height) * shareTenths / 10);
+    const long long multiple = std::min(widthRoom / shownScreenSize.width, heightRoom / shownScreenSize.height);
+    if (multiple >= 1) {
+        return PixelSize{.width = static_cast<int>(multiple) * shownScreenSize.width,
+                         .height = static_cast<int>(multiple) * shownScreenSize.height};
+    }
+    const long long units = std::max(1LL, std::min(widthRoom / shapeWidth, heightRoom / shapeHeight));
+    return PixelSize{.width = static_cast<int>(units) * shapeWidth, .height = static_cast<int>(units) * shapeHeight};
+}
+
+PixelRectangle initialWindowPlace(PixelRectangle usableDesktop)
+{
+    const PixelSize size = initialWindowSize(PixelSize{usableDesktop.width, usableDesktop.height});
+    return PixelRectangle{.x = usableDesktop.x + (usableDesktop.width - size.width) / 2,
+                          .y = usableDesktop.y + (usableDesktop.height - size.height) / 2,
+                          .width = size.width,
+                          .height = size.height};
+}
+
+PixelRectangle framedWindowPlace(PixelRectangle usableDesktop, FrameBorders borders)
+{
+    const PixelSize room{std::max(0, usableDesktop.width - borders.left - borders.right),
+                         std::max(0, usableDesktop.height - borders.top - borders.bottom)};
+    PixelSize size = initialWindowSize(PixelSize{usableDesktop.width, usableDesktop.height});
+    if (size.width > room.width || size.height > room.height) {
+        const int multiple = std::min(room.width / shownScreenSize.width, room.height / shownScreenSize.height);
+        const int units = std::max(1, std::min(room.width / shapeWidth, room.height / shapeHeight));
+        size = multiple >= 1 ? PixelSize{multiple * shownScreenSize.width, multiple * shownScreenSize.height}
+                             : PixelSize{units * shapeWidth, units * shapeHeight};
+    }
+    return PixelRectangle{.x = usableDesktop.x + borders.left + (room.width - size.width) / 2,
+                          .y = usableDesktop.y + borders.top + (room.height - size.height) / 2,
+                          .width = size.width,
+                          .height = size.height};
+}
+
+bool frameFitsIn(PixelRectangle usableDesktop, PixelRectangle client, FrameBorders borders)
+{
+    return client.x - borders.left >= usableDesktop.x && client.y - borders.top >= usableDesktop.y
+           && client.x + client.width + borders.right <= usableDesktop.x + usableDesktop.width
+           && client.y + client.height + borders.bottom <= usableDesktop.y + usableDesktop.height;
+}
+
+PixelSize minimumWindowSize(PixelSize initialSize)
+{
+    return PixelSize{.width = std::min(shownScreenSize.width / 4, initialSize.width),
+                     .height = std::min(shownScreenSize.height / 4, initialSize.height)};
 }
 
 } // namespace biorhythm

@@ -34,7 +34,34 @@ PixelRectangle letterboxRectangle(PixelSize output);
 PixelSize prescaleFactors(PixelSize source, PixelSize destination, PixelSize largestTexture);
 
 // The first window size: the largest whole multiple of 640 x 480 that fills
-// at most nine tenths of the usable desktop, and never less than 640 x 480.
+// at most nine tenths of the usable desktop; on a desktop too small for even
+// 640 x 480 there, the largest 4:3 size that fits in them (at least 4 x 3).
 PixelSize initialWindowSize(PixelSize usableDesktop);
+
+// The first size's place: centred in the usable desktop, so that all of the
+// window is on the screen.
+PixelRectangle initialWindowPlace(PixelRectangle usableDesktop);
+
+// What a window manager adds around the window: title bar and borders.
+struct FrameBorders {
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+};
+
+// The window's place once its frame is known: the first size where the
+// framed window fits the usable desktop, otherwise the largest size (whole
+// multiples of 640 x 480 where one fits, else 4:3) whose frame does; the
+// frame centred in the usable desktop.
+PixelRectangle framedWindowPlace(PixelRectangle usableDesktop, FrameBorders borders);
+
+// Whether a window at `client` is, with its frame, wholly on the usable desktop.
+bool frameFitsIn(PixelRectangle usableDesktop, PixelRectangle client, FrameBorders borders);
+
+// How small the window may be made: a quarter of 640 x 480 each way, or the
+// first size where that is smaller still, so that the least size a window
+// manager allows never pushes the window off a small screen.
+PixelSize minimumWindowSize(PixelSize initialSize);
 
 } // namespace biorhythm

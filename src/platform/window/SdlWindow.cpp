@@ -76,18 +76,28 @@ SdlWindow::VideoSubsystem::~VideoSubsystem()
 
 SdlWindow::SdlWindow()
 {
-    PixelSize desktop = shownScreenSize;
+    // Without the desktop's size, 640 x 480 in the middle of the screen.
+    PixelRectangle place{.x = static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                         .y = static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                         .width = shownScreenSize.width,
+                         .height = shownScreenSize.height};
     SDL_Rect usableBounds{};
-    if (SDL_GetDisplayUsableBounds(0, &usableBounds) == 0) {
-        desktop = PixelSize{.width = usableBounds.w, .height = usableBounds.h};
+    const bool desktopKnown =
+        SDL_GetDisplayUsableBounds(0, &usableBounds) == 0 && usableBounds.w > 0 && usableBounds.h > 0;
+    const PixelRectangle usable{usableBounds.x, usableBounds.y, usableBounds.w, usableBounds.h};
+    if (desktopKnown) {
+        place = initialWindowPlace(usable);
     }
-    const PixelSize windowSize = initialWindowSize(desktop);
-    window_.reset(SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowSize.width,
-                                   windowSize.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    window_.reset(SDL_CreateWindow(windowTitle, place.x, place.y, place.width, place.height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) {
         failToOpen();
     }
-    SDL_SetWindowMinimumSize(window_.get(), shownScreenSize.width / 4, shownScreenSize.height / 4);
+    if (desktopKnown) {
+        usableDesktop_ = usable;
+    }
+    const PixelSize minimum = minimumWindowSize(PixelSize{place.width, place.height});
+    SDL_SetWindowMinimumSize(window_.get(), minimum.width, minimum.height);
     if (SDL_GetWindowSurface(window_.get()) == nullptr) {
         failToOpen();
     }
@@ -137,6 +147,35 @@ void SdlWindow::redraw()
         drawnSize_ = PixelSize{surface->w, surface->h};
     }
     SDL_UpdateWindowSurface(window_.get());
+}
+
+void SdlWindow::fitFrame()
+{
+    if (!usableDesktop_) {
+        return;
+    }
+    FrameBorders borders{};
+    if (SDL_GetWindowBordersSize(window_.get(), &borders.top, &borders.left, &borders.bottom, &borders.right) != 0) {
+        usableDesktop_.reset();
+        return;
+    }
+    if ((borders.top | borders.left | borders.bottom | borders.right) == 0) {
+        return;
+    }
+    // Once only: after this the size and the place are the user's.
+    const PixelRectangle usable = *usableDesktop_;
+    usableDesktop_.reset();
+    PixelRectangle client{};
+    SDL_GetWindowPosition(window_.get(), &client.x, &client.y);
+    SDL_GetWindowSize(window_.get(), &client.width, &client.height);
+    if (frameFitsIn(usable, client, borders)) {
+        return;
+    }
+    const PixelRectangle place = framedWindowPlace(usable, borders);
+    const PixelSize minimum = minimumWindowSize(PixelSize{place.width, place.height});
+    SDL_SetWindowMinimumSize(window_.get(), minimum.width, minimum.height);
+    SDL_SetWindowSize(window_.get(), place.width, place.height);
+    SDL_SetWindowPosition(window_.get(), place.x, place.y);
 }
 
 void SdlWindow::toggleFullscreen()

@@ -35,6 +35,11 @@ public:
     // resized; nothing before the first show.
     void redraw();
     void toggleFullscreen();
+    // Makes the window smaller and moves it where, with the frame the
+    // window manager put around it, it would not be wholly on the usable
+    // desktop. The frame is known only some time after the window is shown,
+    // so this is tried at each window event until it is.
+    void fitFrame();
 
 private:
     struct VideoSubsystem {
@@ -55,6 +60,8 @@ private:
     // Declared first so that SDL is shut down last.
     VideoSubsystem video_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    // The usable desktop, until the window's frame has been fitted into it.
+    std::optional<PixelRectangle> usableDesktop_;
     bool shown_ = false;
     std::vector<std::uint8_t> colourNumbers_;
     std::array<std::uint32_t, 16> palette_{};

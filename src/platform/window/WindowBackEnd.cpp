@@ -33,6 +33,7 @@ EventOutcome handleEvent(const SDL_Event& event, SdlWindow& window, KeyQueue& ke
     case SDL_QUIT:
         throw ProgramStop(0);
     case SDL_WINDOWEVENT:
+        window.fitFrame();
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
             throw ProgramStop(0);
