@@ -66,11 +66,12 @@
     wakeProgram();
   });
 
-  // The largest 4:3 rectangle in whole device pixels above the bar, centred.
+  // The largest 4:3 rectangle above the bar, centred, in whole CSS pixels,
+  // where the browser places boxes; on a high-density screen it enlarges
+  // that box further, as sharply.
   function layout() {
-    const ratio = window.devicePixelRatio || 1;
-    const areaWidth = Math.max(1, Math.floor(window.innerWidth * ratio));
-    const areaHeight = Math.max(1, Math.floor((window.innerHeight - barHeight) * ratio));
+    const areaWidth = Math.max(1, window.innerWidth);
+    const areaHeight = Math.max(1, window.innerHeight - barHeight);
     let width = areaWidth;
     let height = areaHeight;
     if (areaWidth * 3 > areaHeight * 4) {
@@ -81,14 +82,14 @@
     const left = Math.floor((areaWidth - width) / 2);
     const top = Math.floor((areaHeight - height) / 2);
     for (const element of [canvas, consoleText]) {
-      element.style.left = left / ratio + 'px';
-      element.style.top = top / ratio + 'px';
-      element.style.width = width / ratio + 'px';
-      element.style.height = height / ratio + 'px';
+      element.style.left = left + 'px';
+      element.style.top = top + 'px';
+      element.style.width = width + 'px';
+      element.style.height = height + 'px';
     }
-    const rowHeight = height / ratio / 25;
+    const rowHeight = height / 25;
     consoleText.style.lineHeight = rowHeight + 'px';
-    consoleText.style.fontSize = Math.min(rowHeight, width / ratio / 80 / 0.6) + 'px';
+    consoleText.style.fontSize = Math.min(rowHeight, width / 80 / 0.6) + 'px';
   }
   window.addEventListener('resize', layout);
   layout();

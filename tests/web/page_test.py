@@ -217,13 +217,17 @@ def screen_area(capture):
 
 def resizing(server, shot, scratch):
     """Whatever the window's shape, the screen stays the largest 4:3
-    rectangle above the bar, centred, with sharp pixels."""
+    rectangle above the bar, centred, with sharp pixels; on a screen of two
+    or one and a half device pixels to the CSS pixel as well, where every
+    device pixel still shows one of the chart's colours, unblended."""
     with Page(server, shot, scratch, clock=ROAD_DAY) as page:
         page.open("?9-15-73")
         road = page.expected("road", today=ROAD_TODAY, arguments=["9-15-73"])
         page.wait_for_screen(road, "the road example chart")
-        for width, height in [(1500, 600), (600, 1000), (1000, 782), (777, 555), (1283, 1001), (400, 332)]:
-            page.set_viewport(width, height)
+        colours = set(road.palette[index] for index in road.indices)
+        for width, height, scale in [(1500, 600, 1), (600, 1000, 1), (1000, 782, 1), (777, 555, 1),
+                                     (1283, 1001, 1), (400, 332, 1), (700, 532, 2), (641, 433, 1.5)]:
+            page.set_viewport(width, height, scale)
             wanted = pictures.letterbox(width, height - BAR_HEIGHT)
             wanted_box = [wanted.x, wanted.y, wanted.width, wanted.height]
 
@@ -232,13 +236,25 @@ def resizing(server, shot, scratch):
                     "(() => { const r = document.getElementById('screen').getBoundingClientRect();"
                     " return [r.left, r.top, r.width, r.height]; })()")
 
-            placed = wait_until(lambda: box() == wanted_box, 30)
-            check(placed, f"at {width} x {height} the screen stands at {box()}, not {wanted_box}")
+            check(wait_until(lambda: box() == wanted_box, 30),
+                  f"at {width} x {height} the screen stands at {box()}, not {wanted_box}")
             rendering = page.browser.evaluate(
                 "getComputedStyle(document.getElementById('screen')).imageRendering")
             check(rendering == "pixelated", f"the screen is scaled with {rendering!r}")
-            comparison = pictures.compare(screen_area(page.screenshot()), road)
-            check(comparison.matches, f"the screenshot at {width} x {height}: " + comparison.describe())
+            capture = page.screenshot()
+            check((capture.width, capture.height) == (round(width * scale), round(height * scale)),
+                  f"the screenshot is {capture.width} x {capture.height}")
+            if scale == 1:
+                comparison = pictures.compare(screen_area(capture), road)
+                check(comparison.matches, f"the screenshot at {width} x {height}: " + comparison.describe())
+                continue
+            inside = [capture.rows[y][x]
+                      for y in range(round(wanted.y * scale) + 1, round((wanted.y + wanted.height) * scale) - 1)
+                      for x in range(round(wanted.x * scale) + 1, round((wanted.x + wanted.width) * scale) - 1)]
+            blended = set(inside) - colours
+            check(not blended, f"at {width} x {height} (x {scale}) the picture shows colours the chart does not "
+                               f"have, blends: {sorted(blended)[:5]}")
+            check(colours <= set(inside), f"at {width} x {height} (x {scale}) colours of the chart are missing")
 
 
 SHORTCUTS = [

@@ -212,9 +212,10 @@ class Page:
     def screenshot(self):
         return read_png_colours(self.browser.screenshot())
 
-    def set_viewport(self, width, height):
+    def set_viewport(self, width, height, scale=1):
+        """The window's inside in CSS pixels, with `scale` device pixels to one."""
         self.browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                          deviceScaleFactor=1, mobile=False)
+                          deviceScaleFactor=scale, mobile=False)
         wait_until(lambda: self.browser.evaluate("[innerWidth, innerHeight]") == [width, height], 20)
 
 
