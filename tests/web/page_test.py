@@ -42,6 +42,7 @@ def road_example(server, shot, scratch):
         page.type("q")
         page.wait_for_screen(road, "the road example again after a key started the program anew")
         page.wait_for_status("")
+        check(page.script_errors() == [], f"the page reported errors: {page.script_errors()}")
 
 
 def entry_screen_and_typed_dates(server, shot, scratch):

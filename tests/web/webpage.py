@@ -212,6 +212,19 @@ class Page:
     def screenshot(self):
         return read_png_colours(self.browser.screenshot())
 
+    def script_errors(self):
+        """Uncaught exceptions and console errors of the page so far."""
+        errors = []
+        while not self.browser.events.empty():
+            self.browser.event_log.append(self.browser.events.get())
+        for event in self.browser.event_log:
+            parameters = event.get("params", {})
+            if event.get("method") == "Runtime.exceptionThrown":
+                errors.append(parameters["exceptionDetails"].get("exception", {}).get("description", "exception"))
+            elif event.get("method") == "Runtime.consoleAPICalled" and parameters.get("type") == "error":
+                errors.append(" ".join(str(argument.get("value")) for argument in parameters.get("args", [])))
+        return errors
+
     def set_viewport(self, width, height, scale=1):
         """The window's inside in CSS pixels, with `scale` device pixels to one."""
         self.browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
