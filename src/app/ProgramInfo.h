@@ -39,9 +39,14 @@ inline constexpr const char* windowUsage =
     "\n"
     "Keys: at \"Chart NEW date (Y/N)?\" y charts another date, n ends. While typing\n"
     "a date, Backspace or Left removes a character, Esc the line, Enter ends it.\n"
-    "Alt+Enter or F11 toggle full screen. Closing the window ends the program.\n"
+    "The window keeps these keys for itself:\n"
+    "  Alt+Enter, F11             full screen, or back to the window\n"
+    "  Ctrl+F5, Print Screen      save the screen as a PNG file (into\n"
+    "                             $XDG_PICTURES_DIR, else ~/Pictures, else here)\n"
+    "  Ctrl+Q                     end the program, as closing the window does\n"
     "\n"
-    "Exit status: 0 after n or a closed window, 1 when no window could be opened.";
+    "Exit status: 0 after n, Ctrl+Q or a closed window, 1 when no window could be\n"
+    "opened, 128 + the signal number when a signal ended it.";
 
 // Printed after the usage of biorhythm-shot.
 inline constexpr const char* shotDetails =

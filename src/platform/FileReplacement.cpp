@@ -75,7 +75,22 @@ FileReplacement::FileReplacement(const std::string& path) : shownPath_(escapedTe
         return;
     }
     target_ = exists ? resolvedPath(path) : path;
-    std::string pattern = temporaryPattern(target_);
+    openTemporary(temporaryPattern(target_), modeFor(exists ? &found : nullptr));
+}
+
+FileReplacement::FileReplacement(const NewFileIn& place) : shownPath_(escapedText(place.directory))
+{
+    target_ = place.directory;
+    std::string pattern = place.directory;
+    if (!pattern.ends_with('/')) {
+        pattern.push_back('/');
+    }
+    pattern.append(".biorhythm.XXXXXX");
+    openTemporary(std::move(pattern), modeFor(nullptr));
+}
+
+void FileReplacement::openTemporary(std::string pattern, mode_t mode)
+{
     const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (descriptor < 0) {
         const int openError = errno;
@@ -83,12 +98,13 @@ FileReplacement::FileReplacement(const std::string& path) : shownPath_(escapedTe
     }
     temporary_ = pattern;
     replacing_ = true;
-    ::fchmod(descriptor, modeFor(exists ? &found : nullptr));
+    ::fchmod(descriptor, mode);
     stream_ = ::fdopen(descriptor, "wb");
     if (stream_ == nullptr) {
         const int openError = errno;
         ::close(descriptor);
         ::unlink(temporary_.c_str());
+        replacing_ = false;
         throw std::runtime_error("cannot open " + shownPath_ + " for writing: " + systemError(openError));
     }
 }
@@ -112,7 +128,7 @@ void FileReplacement::fail(const std::string& reason) const
 // times the whole run, and a full disk shows at the flush or the close all
 // the same. While the system runs, the path shows the old or the whole new
 // file either way.
-void FileReplacement::commit()
+void FileReplacement::finishWriting()
 {
     // Buffered data reaches the file only now, so a full disk shows here.
     std::FILE* const stream = stream_;
@@ -126,6 +142,11 @@ void FileReplacement::commit()
     if (!flushed || !closed) {
         fail(systemError(writeError));
     }
+}
+
+void FileReplacement::commit()
+{
+    finishWriting();
     if (!replacing_) {
         return;
     }
@@ -133,6 +154,37 @@ void FileReplacement::commit()
         fail(systemError(errno));
     }
     replacing_ = false;
+}
+
+std::string FileReplacement::commitUnderFreeName(const std::function<std::string(int attempt)>& nameFor)
+{
+    // Enough for a picture a second for a good while, and a bound on a
+    // directory that refuses every name for some other reason.
+    constexpr int attemptLimit = 10'000;
+    finishWriting();
+    std::string directory = temporary_.substr(0, temporary_.find_last_of('/') + 1);
+    for (int attempt = 1; attempt <= attemptLimit; ++attempt) {
+        const std::string candidate = directory + nameFor(attempt);
+        // The name is taken with an empty file that only this call can make,
+        // then the new file renamed over it: a file of anyone else's under
+        // that name is never touched.
+        const int reserved = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (reserved < 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            fail(systemError(errno));
+        }
+        ::close(reserved);
+        if (::rename(temporary_.c_str(), candidate.c_str()) != 0) {
+            const int renameError = errno;
+            ::unlink(candidate.c_str());
+            fail(systemError(renameError));
+        }
+        replacing_ = false;
+        return candidate;
+    }
+    fail("every name up to " + escapedText(nameFor(attemptLimit)) + " is taken");
 }
 
 } // namespace biorhythm

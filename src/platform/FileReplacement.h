@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <sys/types.h>
 
 namespace biorhythm {
 
@@ -13,6 +15,12 @@ namespace biorhythm {
 class FileReplacement {
 public:
     explicit FileReplacement(const std::string& path);
+    // A new file in `directory` that takes a name only when it is
+    // committed, with commitUnderFreeName.
+    struct NewFileIn {
+        std::string directory;
+    };
+    explicit FileReplacement(const NewFileIn& place);
     // Removes the new file unless commit() put it in place.
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
@@ -21,10 +29,17 @@ public:
     std::FILE* stream() const { return stream_; }
     // Flushes and closes the new file and puts it at the path.
     void commit();
+    // Flushes and closes the new file and gives it the first of the names
+    // nameFor(1), nameFor(2), ... that no file in its directory holds: it
+    // never replaces a file. Returns the path it took.
+    std::string commitUnderFreeName(const std::function<std::string(int attempt)>& nameFor);
     // The reason for a failure, worded for a message: "cannot write PATH: ".
     [[noreturn]] void fail(const std::string& reason) const;
 
 private:
+    void openTemporary(std::string pattern, mode_t mode);
+    void finishWriting();
+
     std::string shownPath_;
     std::string target_;
     std::string temporary_;

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <string>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace biorhythm {

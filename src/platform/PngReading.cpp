@@ -74,7 +74,8 @@ bool readPngHeader(png_structp png, png_infop info, std::FILE* file, PngHeader* 
     int count = 0;
     if (png_get_PLTE(png, info, &colours, &count) == PNG_INFO_PLTE) {
         header->paletteCount = count < 0 ? 0 : (count > 256 ? 256 : count);
-        std::memcpy(header->palette.data(), colours, sizeof(png_color) * static_cast<std::size_t>(header->paletteCount));
+        std::memcpy(header->palette.data(), colours,
+                    sizeof(png_color) * static_cast<std::size_t>(header->paletteCount));
     }
     png_set_packing(png);
     png_set_interlace_handling(png);
@@ -93,8 +94,6 @@ bool readPngRows(png_structp png, png_infop info, png_bytepp rows)
     return true;
 }
 
-
-
 // The rows of a palette PNG (one byte a pixel) or of an 8-bit RGB one (three).
 struct DecodedPng {
     PngHeader header;
@@ -109,8 +108,8 @@ DecodedPng decodePng(const std::filesystem::path& path)
         throw std::runtime_error("cannot open " + escapedText(path.string()) + ": " + systemError(openError));
     }
     std::array<png_byte, signatureBytes> signature{};
-    if (std::fread(signature.data(), 1, signature.size(), file.get()) != signature.size() ||
-        png_sig_cmp(signature.data(), 0, signature.size()) != 0) {
+    if (std::fread(signature.data(), 1, signature.size(), file.get()) != signature.size()
+        || png_sig_cmp(signature.data(), 0, signature.size()) != 0) {
         throw std::runtime_error(escapedText(path.string()) + " is not a PNG file");
     }
 
@@ -150,7 +149,6 @@ std::uint32_t colourOf(const png_color& colour)
     return (std::uint32_t{colour.red} << 16) | (std::uint32_t{colour.green} << 8) | colour.blue;
 }
 
-
 } // namespace
 
 IndexedImage readIndexedPng(const std::filesystem::path& path)
@@ -186,7 +184,8 @@ ColourImage readColourPng(const std::filesystem::path& path)
         return image;
     }
     for (std::size_t offset = 0; offset + 2 < decoded.bytes.size(); offset += 3) {
-        image.colours.push_back(colourOf(png_color{decoded.bytes[offset], decoded.bytes[offset + 1], decoded.bytes[offset + 2]}));
+        image.colours.push_back(
+            colourOf(png_color{decoded.bytes[offset], decoded.bytes[offset + 1], decoded.bytes[offset + 2]}));
     }
     return image;
 }

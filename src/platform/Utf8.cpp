@@ -26,7 +26,10 @@ std::optional<LeadByte> leadByte(std::uint8_t byte)
     return std::nullopt;
 }
 
-bool isContinuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
+bool isContinuation(std::uint8_t byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
 
 } // namespace
 
@@ -40,8 +43,8 @@ Utf8Decoder::Output Utf8Decoder::feed(std::uint8_t byte)
             if (--continuationsWanted_ > 0) {
                 return output;
             }
-            const bool wellFormed = partial_ >= smallestAllowed_ && partial_ <= 0x10FFFF
-                                    && !(partial_ >= 0xD800 && partial_ <= 0xDFFF);
+            const bool wellFormed =
+                partial_ >= smallestAllowed_ && partial_ <= 0x10FFFF && !(partial_ >= 0xD800 && partial_ <= 0xDFFF);
             if (wellFormed) {
                 output.character = partial_;
                 pending_.clear();

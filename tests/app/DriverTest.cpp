@@ -62,7 +62,9 @@ TEST_F(DriverTest, BirthDateSources)
         {"command line with blanks inside", "9 15 73", "1-1-50\r\n", true},
         {"blanks-only command line reads bio", "", "9-15-73\r\n", true},
         {"bio with a Linux line end", "", "9-15-73\nrest\n", true},
+        // clang-format off
         {"bio from a Windows editor, in UTF-8", "", "\xEF\xBB\xBF" "9\u00B015\u00B073\r\n", true},
+        // clang-format on
         {"bio of a byte-order mark alone", "", "\xEF\xBB\xBF", false},
         {"empty bio", "", "", false},
         {"bio whose first line is empty", "", "\r\n9-15-73\r\n", false},

@@ -69,6 +69,12 @@ def main():
         if word not in shot_help:
             fail(f"biorhythm-shot --help does not mention {word}")
 
+    # The help of the window program names every key the window keeps.
+    window_help = run([program, "--help"]).stdout.decode()
+    for word in ("Alt+Enter", "F11", "Ctrl+F5", "Print Screen", "Ctrl+Q", "XDG_PICTURES_DIR"):
+        if word not in window_help:
+            fail(f"biorhythm --help does not mention {word}")
+
     # Beside anything else the words are a birth date: the program then goes
     # for its window, finds no display, and says so.
     for arguments in (["--help", "9-15-73"], ["--version", "x"], ["9-15-73", "--help"], ["-h", "9-15-73"],

@@ -14,6 +14,7 @@ TEST(CodePage437Text, Utf8BecomesOneCodeACharacterAndOtherBytesPassThrough)
         std::string utf8;
         std::string converted;
     };
+    // clang-format off
     const Case cases[] = {
         {"degree signs as separators", "9\u00B015\u00B073", "9\xF8" "15\xF8" "73"},
         {"accented letter", "\u00E9t\u00E9", "\x82t\x82"},
@@ -31,6 +32,7 @@ TEST(CodePage437Text, Utf8BecomesOneCodeACharacterAndOtherBytesPassThrough)
         {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\xF4\x90\x80\x80"},
         {"lone continuation then a character", "\x80\u00E9", "\x80\x82"},
     };
+    // clang-format on
     for (const Case& testCase : cases) {
         EXPECT_EQ(codePage437FromUtf8(testCase.utf8), testCase.converted) << testCase.name;
     }

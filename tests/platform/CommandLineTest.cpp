@@ -11,6 +11,7 @@ namespace {
 TEST(CommandLine, ArgumentsJoinedWithLeadingBlanksRemoved)
 {
     using Arguments = std::vector<const char*>;
+    // clang-format off
     for (const auto& [arguments, text] : std::vector<std::pair<Arguments, std::string>>{
              {{}, ""},
              {{"9", "15", "73"}, "9 15 73"},
@@ -23,6 +24,7 @@ TEST(CommandLine, ArgumentsJoinedWithLeadingBlanksRemoved)
              {{"  \u00E9", "\xE9"}, "\x82 \xE9"}}) {
         EXPECT_EQ(joinArguments(arguments), text);
     }
+    // clang-format on
 }
 
 } // namespace

@@ -11,14 +11,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <optional>
-#include <span>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
-#include <vector>
 #include <sys/mount.h>
+#include <vector>
 
 namespace biorhythm {
 namespace {
@@ -136,7 +136,8 @@ TEST_F(PngImageTest, PicturesOfColoursReadBackAsWritten)
     ASSERT_EQ(image.height, 3);
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 5; ++x) {
-            EXPECT_EQ(image.colours[static_cast<std::size_t>(y * 5 + x)], ColourGradient::colourAt(x, y)) << x << ", " << y;
+            EXPECT_EQ(image.colours[static_cast<std::size_t>(y * 5 + x)], ColourGradient::colourAt(x, y))
+                << x << ", " << y;
         }
     }
     // Not a palette picture, so not for the indexed reader.

@@ -33,7 +33,10 @@ EmulatedScreen busyScreen()
     return screen;
 }
 
-int brightness(std::uint32_t colour) { return static_cast<int>(((colour >> 16) & 0xFF) + ((colour >> 8) & 0xFF) + (colour & 0xFF)); }
+int brightness(std::uint32_t colour)
+{
+    return static_cast<int>(((colour >> 16) & 0xFF) + ((colour >> 8) & 0xFF) + (colour & 0xFF));
+}
 
 TEST(ScreenPicture, EnlargedEveryPixelBecomesAScaleByScaleSquareOfItsColourNumber)
 {
@@ -90,7 +93,9 @@ TEST(ScreenPicture, StretchedRowsWithinOneScreenRowAreExactAndOthersMixTheirTwoR
                     continue;
                 }
                 for (const int shift : {16, 8, 0}) {
-                    const auto channel = [shift](std::uint32_t colour) { return static_cast<int>((colour >> shift) & 0xFF); };
+                    const auto channel = [shift](std::uint32_t colour) {
+                        return static_cast<int>((colour >> shift) & 0xFF);
+                    };
                     ASSERT_GE(channel(shown), std::min(channel(upper), channel(lower))) << x << ", " << y;
                     ASSERT_LE(channel(shown), std::max(channel(upper), channel(lower))) << x << ", " << y;
                 }

@@ -66,18 +66,20 @@ TEST_F(TextFileTest, Utf8IsReadAsCodePage437AfterAnyByteOrderMark)
         std::string content;
         std::vector<std::string> lines; // then code 62
     };
+    // clang-format off
     const std::vector<Case> cases{
         {"\xEF\xBB\xBF" "9-15-73\r\n", {"9-15-73"}},
-        {"\xEF\xBB\xBF", {}},                                   // a mark alone is an empty file
+        {"\xEF\xBB\xBF", {}},                              // a mark alone is an empty file
         {"\xEF\xBB\xBF\r\n9", {"", "9"}},
-        {"\xEF\xBB\xBF\xEF\xBB\xBF" "9", {"?9"}},                 // only the first is skipped
-        {"\r\n\xEF\xBB\xBF" "9", {"", "?9"}},                     // a mark after the start is a character
+        {"\xEF\xBB\xBF\xEF\xBB\xBF" "9", {"?9"}},           // only the first is skipped
+        {"\r\n\xEF\xBB\xBF" "9", {"", "?9"}},               // a mark after the start is a character
         {"9\u00B015\u00B073\n", {"9\xF8" "15\xF8" "73"}},
-        {"9\xB0" "15\xB0" "73\r\n", {"9\xB0" "15\xB0" "73"}},      // Latin-1 one for one
-        {"\xC3\r\n\xA9", {"\xC3", "\xA9"}},                        // a line end cuts a character short
-        {"x\xE2\x86", {"x\xE2\x86"}},                               // so does the end of the file
-        {"x\xE2\x1a\x86", {"x\xE2"}},                               // and code 26
+        {"9\xB0" "15\xB0" "73\r\n", {"9\xB0" "15\xB0" "73"}}, // Latin-1 one for one
+        {"\xC3\r\n\xA9", {"\xC3", "\xA9"}},                  // a line end cuts a character short
+        {"x\xE2\x86", {"x\xE2\x86"}},                         // so does the end of the file
+        {"x\xE2\x1a\x86", {"x\xE2"}},                         // and code 26
     };
+    // clang-format on
     int index = 0;
     for (const Case& c : cases) {
         const std::string path = write("utf8-" + std::to_string(index++), c.content);
@@ -103,9 +105,9 @@ TEST_F(TextFileTest, TheLengthLimitCountsCharactersNotBytes)
 
     // Stray bytes that run past the limit open the next line.
     TextFile stray;
-    stray.open(write("stray", std::string(254, 'a') + "\xE2\x86" "b\r\n"));
+    stray.open(write("stray", std::string(254, 'a') + "\xE2\x86" + "b\r\n"));
     EXPECT_EQ(stray.readLine(), std::string(254, 'a') + "\xE2");
-    EXPECT_EQ(stray.readLine(), "\x86" "b");
+    EXPECT_EQ(stray.readLine(), std::string("\x86") + "b");
     EXPECT_EQ(testSupport::failureOf([&] { stray.readLine(); }), FailureCode::readPastEnd);
 }
 

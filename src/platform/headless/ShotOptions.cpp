@@ -36,7 +36,8 @@ std::optional<int> scaleOf(std::string_view text)
 bool isOption(std::string_view argument)
 {
     return argument.starts_with("--")
-           || (argument.size() >= 2 && argument[0] == '-' && std::isalpha(static_cast<unsigned char>(argument[1])) != 0);
+           || (argument.size() >= 2 && argument[0] == '-'
+               && std::isalpha(static_cast<unsigned char>(argument[1])) != 0);
 }
 
 } // namespace
@@ -53,7 +54,8 @@ ShotOptions parseShotOptions(std::span<const char* const> arguments)
         ++index;
         return arguments[index];
     };
-    if (arguments.size() == 1 && (std::string_view(arguments[0]) == "--version" || std::string_view(arguments[0]) == "-V")) {
+    if (arguments.size() == 1
+        && (std::string_view(arguments[0]) == "--version" || std::string_view(arguments[0]) == "-V")) {
         options.versionRequested = true;
         return options;
     }

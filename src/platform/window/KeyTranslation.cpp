@@ -17,6 +17,8 @@ constexpr char enterCode = 13;
 constexpr char backspaceCode = 8;
 constexpr char escapeCode = 27;
 constexpr char tabCode = 9;
+// Ctrl+Q, found as Ctrl+A to Ctrl+Z are, so that it is the Q key on any layout.
+constexpr char closeControlCode = 17;
 
 // The text of a text input event, which fills a fixed buffer and ends at
 // its first zero byte.
@@ -136,22 +138,32 @@ TranslatedEvent translateKeyDown(const SDL_KeyboardEvent& keyEvent)
     const bool controlHeld = (keySymbol.mod & KMOD_CTRL) != 0;
     const bool numLockOn = (keySymbol.mod & KMOD_NUM) != 0;
 
+    // A held window key would act again and again: flip the window to and
+    // fro, or save one picture after another.
+    const auto once = [&keyEvent](WindowCommand command) {
+        return TranslatedEvent{.keys = {}, .command = keyEvent.repeat == 0 ? command : WindowCommand::none};
+    };
     if (key == SDLK_F11 || (altHeld && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
-        // A held toggle key would flip the window to and fro.
-        return TranslatedEvent{.keys = {}, .togglesFullscreen = keyEvent.repeat == 0};
+        return once(WindowCommand::toggleFullscreen);
+    }
+    if (key == SDLK_PRINTSCREEN || (controlHeld && key == SDLK_F5)) {
+        return once(WindowCommand::saveScreen);
     }
     if (std::optional<std::string> named = namedKey(key)) {
-        return TranslatedEvent{.keys = {std::move(*named)}, .togglesFullscreen = false};
+        return TranslatedEvent{.keys = {std::move(*named)}};
     }
     if (!numLockOn) {
         if (std::optional<std::string> movement = keypadMovement(key)) {
-            return TranslatedEvent{.keys = {std::move(*movement)}, .togglesFullscreen = false};
+            return TranslatedEvent{.keys = {std::move(*movement)}};
         }
     }
     // Ctrl with Alt is AltGr on some systems, which types text instead.
     if (controlHeld && !altHeld) {
         if (std::optional<std::string> control = controlLetter(keySymbol)) {
-            return TranslatedEvent{.keys = {std::move(*control)}, .togglesFullscreen = false};
+            if (*control == std::string(1, closeControlCode)) {
+                return TranslatedEvent{.keys = {}, .command = WindowCommand::close};
+            }
+            return TranslatedEvent{.keys = {std::move(*control)}};
         }
     }
     return TranslatedEvent{};
@@ -163,7 +175,7 @@ TranslatedEvent translateEvent(const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_TEXTINPUT:
-        return TranslatedEvent{.keys = textKeys(eventText(event.text)), .togglesFullscreen = false};
+        return TranslatedEvent{.keys = textKeys(eventText(event.text))};
     case SDL_KEYDOWN:
         return translateKeyDown(event.key);
     default:

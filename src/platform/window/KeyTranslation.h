@@ -7,12 +7,20 @@
 
 namespace biorhythm {
 
+// The keys the window keeps for itself, which the program never sees.
+enum class WindowCommand {
+    none,
+    toggleFullscreen, // F11, Alt+Enter
+    close,            // Ctrl+Q, as the window manager's close
+    saveScreen,       // Ctrl+F5, Print Screen
+};
+
 // What one SDL event means at the keyboard: the PC keys it types (one
 // character, or code 0 and a scan code), or a key the window keeps for
 // itself.
 struct TranslatedEvent {
     std::vector<std::string> keys;
-    bool togglesFullscreen = false;
+    WindowCommand command = WindowCommand::none;
 };
 
 // The only place that knows SDL's key codes. Characters come from text

@@ -178,6 +178,11 @@ void SdlWindow::fitFrame()
     SDL_SetWindowPosition(window_.get(), place.x, place.y);
 }
 
+void SdlWindow::setTitle(const std::string& title)
+{
+    SDL_SetWindowTitle(window_.get(), title.empty() ? windowTitle : title.c_str());
+}
+
 void SdlWindow::toggleFullscreen()
 {
     const bool fullscreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;

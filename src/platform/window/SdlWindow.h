@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace biorhythm {
@@ -40,6 +41,9 @@ public:
     // desktop. The frame is known only some time after the window is shown,
     // so this is tried at each window event until it is.
     void fitFrame();
+    // Shows `title` in place of the window's own name, or the name again
+    // when empty.
+    void setTitle(const std::string& title);
 
 private:
     struct VideoSubsystem {

@@ -1,6 +1,7 @@
 #include "platform/window/WindowBackEnd.h"
 
 #include "platform/EmulatedScreen.h"
+#include "platform/Screenshot.h"
 #include "platform/window/KeyTranslation.h"
 #include "platform/window/SdlWindow.h"
 #include "runtime/ProgramFailure.h"
@@ -9,21 +10,28 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <filesystem>
 #include <thread>
 
 namespace biorhythm {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // How long to pause where SDL cannot wait for events, so as never to spin.
 constexpr std::chrono::milliseconds idlePause{50};
+
+// How long the title names a saved screenshot.
+constexpr std::chrono::seconds savedTitleTime{2};
 
 // What the events of one wait ask of the window besides keys.
 struct EventOutcome {
     bool redraw = false;
     bool reload = false;
+    bool saveScreen = false;
 };
 
 EventOutcome handleEvent(const SDL_Event& event, SdlWindow& window, KeyQueue& keys)
@@ -57,8 +65,17 @@ EventOutcome handleEvent(const SDL_Event& event, SdlWindow& window, KeyQueue& ke
         break;
     }
     TranslatedEvent translated = translateEvent(event);
-    if (translated.togglesFullscreen) {
+    switch (translated.command) {
+    case WindowCommand::toggleFullscreen:
         window.toggleFullscreen();
+        break;
+    case WindowCommand::close:
+        throw ProgramStop(0);
+    case WindowCommand::saveScreen:
+        outcome.saveScreen = true;
+        break;
+    case WindowCommand::none:
+        break;
     }
     for (std::string& key : translated.keys) {
         keys.push(std::move(key));
@@ -68,7 +85,7 @@ EventOutcome handleEvent(const SDL_Event& event, SdlWindow& window, KeyQueue& ke
 
 // Rounded up, so that a wait never ends just before its deadline and then
 // has to wait again for nothing.
-int waitMilliseconds(Clock::duration remaining)
+int waitMilliseconds(std::chrono::steady_clock::duration remaining)
 {
     constexpr std::chrono::milliseconds::rep longestWait = 24 * 60 * 60 * 1000;
     const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(remaining).count();
@@ -91,6 +108,7 @@ void WindowBackEnd::openGraphicsDisplay()
     lookedAtChangeCount_.reset();
     lastLookFoundNothing_ = false;
     redrawPending_ = false;
+    titleRestoreAt_.reset();
 }
 
 void WindowBackEnd::restoreStartDisplay()
@@ -100,6 +118,7 @@ void WindowBackEnd::restoreStartDisplay()
     lookedAtChangeCount_.reset();
     lastLookFoundNothing_ = false;
     redrawPending_ = false;
+    titleRestoreAt_.reset();
     console_.restore();
 }
 
@@ -139,17 +158,23 @@ void WindowBackEnd::waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,
     const std::size_t keyCountBefore = keys.size();
     const Clock::time_point deadline = Clock::now() + timeout.value_or(std::chrono::milliseconds{0});
     while (true) {
+        restoreTitleWhenDue();
+        // The wait also ends when the title is due back.
+        std::optional<Clock::time_point> wakeAt = titleRestoreAt_;
+        if (timeout && (!wakeAt || deadline < *wakeAt)) {
+            wakeAt = deadline;
+        }
         SDL_Event event{};
         int eventWaiting = 0;
-        if (!timeout) {
+        if (!wakeAt) {
             eventWaiting = SDL_WaitEvent(&event);
+            if (eventWaiting == 0) {
+                // SDL could not wait; pause rather than spin.
+                std::this_thread::sleep_for(idlePause);
+            }
         } else {
-            const int remaining = waitMilliseconds(deadline - Clock::now());
+            const int remaining = waitMilliseconds(*wakeAt - Clock::now());
             eventWaiting = remaining > 0 ? SDL_WaitEventTimeout(&event, remaining) : SDL_PollEvent(&event);
-        }
-        if (!timeout && eventWaiting == 0) {
-            // SDL could not wait; pause rather than spin.
-            std::this_thread::sleep_for(idlePause);
         }
         EventOutcome outcome;
         while (eventWaiting != 0) {
@@ -157,6 +182,9 @@ void WindowBackEnd::waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,
             const EventOutcome one = handleEvent(event, *window_, keys);
             outcome.redraw = outcome.redraw || one.redraw;
             outcome.reload = outcome.reload || one.reload;
+            if (one.saveScreen) {
+                saveScreen(screen);
+            }
             eventWaiting = SDL_PollEvent(&event);
         }
         if (!waits) {
@@ -169,6 +197,33 @@ void WindowBackEnd::waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,
         if (keys.size() > keyCountBefore || (timeout && Clock::now() >= deadline)) {
             return;
         }
+    }
+}
+
+void WindowBackEnd::saveScreen(const EmulatedScreen& screen)
+{
+    ScreenshotReport report;
+    try {
+        const std::time_t now = std::time(nullptr);
+        std::tm localTime{};
+        localtime_r(&now, &localTime);
+        const std::filesystem::path directory =
+            screenshotDirectory(std::getenv("XDG_PICTURES_DIR"), std::getenv("HOME"));
+        report = savedScreenshotReport(saveScreenshot(screen, directory, localTime));
+    } catch (const std::exception& error) {
+        report = failedScreenshotReport(error.what());
+    }
+    std::fprintf(stderr, "%s\n", report.message.c_str());
+    std::fflush(stderr);
+    window_->setTitle(report.title);
+    titleRestoreAt_ = Clock::now() + savedTitleTime;
+}
+
+void WindowBackEnd::restoreTitleWhenDue()
+{
+    if (titleRestoreAt_ && Clock::now() >= *titleRestoreAt_) {
+        window_->setTitle("");
+        titleRestoreAt_.reset();
     }
 }
 

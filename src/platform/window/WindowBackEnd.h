@@ -3,6 +3,7 @@
 #include "platform/DisplayBackEnd.h"
 #include "platform/window/TerminalConsole.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,20 +24,28 @@ public:
 
     void openGraphicsDisplay() override;
     void restoreStartDisplay() override;
-    // Closing the window raises ProgramStop(0): it ends the program as the
-    // answer "N" does. A timed look waits until something arrives when the
+    // Closing the window (or Ctrl+Q) raises ProgramStop(0): it ends the
+    // program as the answer "N" does. The screenshot key saves `screen` and
+    // says so on standard error and in the title for two seconds. A timed look waits until something arrives when the
     // screen is as the last look left it and that look found nothing.
     void waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,
                      std::optional<std::chrono::milliseconds> timeout) override;
     StartModeConsole& startModeConsole() override { return console_; }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
+    void saveScreen(const EmulatedScreen& screen);
+    void restoreTitleWhenDue();
+
     TerminalConsole console_;
     std::unique_ptr<SdlWindow> window_;
     std::optional<std::uint64_t> shownChangeCount_;
     std::optional<std::uint64_t> lookedAtChangeCount_;
     bool lastLookFoundNothing_ = false;
     bool redrawPending_ = false;
+    // When the window's own title comes back after a screenshot's.
+    std::optional<Clock::time_point> titleRestoreAt_;
 };
 
 } // namespace biorhythm

@@ -46,7 +46,7 @@ struct TranslationCase {
     const char* name;
     SDL_Event event;
     std::vector<std::string> keys;
-    bool togglesFullscreen = false;
+    WindowCommand command = WindowCommand::none;
 };
 
 void PrintTo(const TranslationCase& testCase, std::ostream* stream) { *stream << testCase.name; }
@@ -67,7 +67,7 @@ TEST_P(KeyTranslationTable, GivesThePcKeys)
     const TranslationCase& testCase = GetParam();
     const TranslatedEvent translated = translateEvent(testCase.event);
     EXPECT_EQ(translated.keys, testCase.keys);
-    EXPECT_EQ(translated.togglesFullscreen, testCase.togglesFullscreen);
+    EXPECT_EQ(translated.command, testCase.command);
 }
 
 // clang-format off
@@ -133,10 +133,21 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     WindowKeys, KeyTranslationTable,
     testing::Values(
-        TranslationCase{"F11", keyDown(SDLK_F11), {}, true},
-        TranslationCase{"Alt+Enter", keyDown(SDLK_RETURN, KMOD_LALT), {}, true},
-        TranslationCase{"right Alt+keypad Enter", keyDown(SDLK_KP_ENTER, KMOD_RALT), {}, true},
-        TranslationCase{"held F11 toggles once", keyDown(SDLK_F11, KMOD_NONE, SDL_SCANCODE_UNKNOWN, 1), {}, false}),
+        TranslationCase{"F11", keyDown(SDLK_F11), {}, WindowCommand::toggleFullscreen},
+        TranslationCase{"Alt+Enter", keyDown(SDLK_RETURN, KMOD_LALT), {}, WindowCommand::toggleFullscreen},
+        TranslationCase{"right Alt+keypad Enter", keyDown(SDLK_KP_ENTER, KMOD_RALT), {}, WindowCommand::toggleFullscreen},
+        TranslationCase{"held F11 toggles once", keyDown(SDLK_F11, KMOD_NONE, SDL_SCANCODE_UNKNOWN, 1), {}},
+        TranslationCase{"Ctrl+Q", keyDown(SDLK_q, KMOD_LCTRL), {}, WindowCommand::close},
+        TranslationCase{"Ctrl+Shift+Q", keyDown(SDLK_q, KMOD_RCTRL | KMOD_LSHIFT), {}, WindowCommand::close},
+        TranslationCase{"Ctrl+Q on a non-Latin layout goes by the key's place",
+                        keyDown(0x0439, KMOD_LCTRL, SDL_SCANCODE_Q), {}, WindowCommand::close},
+        TranslationCase{"Ctrl+F5", keyDown(SDLK_F5, KMOD_LCTRL), {}, WindowCommand::saveScreen},
+        TranslationCase{"Print Screen", keyDown(SDLK_PRINTSCREEN), {}, WindowCommand::saveScreen},
+        TranslationCase{"Shift+Print Screen", keyDown(SDLK_PRINTSCREEN, KMOD_LSHIFT), {}, WindowCommand::saveScreen},
+        TranslationCase{"held Print Screen saves once",
+                        keyDown(SDLK_PRINTSCREEN, KMOD_NONE, SDL_SCANCODE_UNKNOWN, 1), {}},
+        TranslationCase{"F5 alone is the program's", keyDown(SDLK_F5), {pcKey({0, 63})}},
+        TranslationCase{"Ctrl+P is the program's", keyDown(SDLK_p, KMOD_LCTRL), {pcKey({16})}}),
     caseName);
 // clang-format on
 
@@ -168,7 +179,7 @@ TEST(KeyTranslation, ReleasesAndOtherEventsTypeNothing)
     for (const SDL_Event& event : {release, click, editing}) {
         const TranslatedEvent translated = translateEvent(event);
         EXPECT_TRUE(translated.keys.empty()) << "event type " << event.type;
-        EXPECT_FALSE(translated.togglesFullscreen) << "event type " << event.type;
+        EXPECT_EQ(translated.command, WindowCommand::none) << "event type " << event.type;
     }
 }
 
