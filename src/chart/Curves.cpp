@@ -1,5 +1,7 @@
 #include "chart/Curves.h"
 
+#include "chart/CurveSine.h"
+
 #include "platform/ScreenServices.h"
 #include "runtime/NumberRules.h"
 
@@ -43,7 +45,7 @@ void drawCurve(const Cycle& cycle, float daysLived, ScreenServices& screen)
          column = static_cast<std::int16_t>(column + sampleSpacing)) {
         const Extended pixelsIntoCycle = static_cast<Extended>(phaseOffsetPixels) + column;
         const float angle = storeSingle(cyclesShown * pixelsIntoCycle * anglePerCycle / curveAreaWidth);
-        const float offset = storeSingle(zeroLevelOffset - amplitude * std::sin(static_cast<Extended>(angle)));
+        const float offset = storeSingle(zeroLevelOffset - amplitude * curveSine(angle));
         const Extended row = topRow + offset;
         if (column == firstSampleColumn) {
             // Starts the curve on its own first point rather than joining it
