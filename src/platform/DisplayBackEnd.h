@@ -24,7 +24,8 @@ public:
     virtual void restore() = 0;
 };
 
-// What a back end (window or headless) adds to the shared emulated screen.
+// What a back end (window, headless or web page) adds to the shared emulated
+// screen.
 class DisplayBackEnd {
 public:
     virtual ~DisplayBackEnd() = default;
