@@ -145,13 +145,32 @@ def _channel_table(colour_map, shift):
     return [entry[shift] >> 8 for entry in colour_map]
 
 
+def channel_from_bits(value, bits):
+    """A channel of `bits` bits as 8 bits, its largest value 255."""
+    if bits >= 8:
+        return value >> (bits - 8)
+    largest = (1 << bits) - 1
+    return (value * 255 + largest // 2) // largest
+
+
+def on_display_of_depth(screen, bits):
+    """The screen as a display with `bits` (red, green, blue) bits a channel
+    shows it, read back as read_xwd does: each 8-bit channel cut to its top
+    bits, then widened again."""
+    def shown(colour):
+        channels = [(colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF]
+        return _packed([channel_from_bits(channels[c] >> (8 - bits[c]), bits[c]) for c in range(3)])
+    return IndexedScreen(screen.width, screen.height, screen.indices, [shown(colour) for colour in screen.palette])
+
+
 def read_xwd(data):
-    """Decodes the ZPixmap dump that `xwd -id WINDOW` writes, at 24 or 32
-    bits per pixel, into 0xRRGGBB values."""
+    """Decodes the ZPixmap dump that `xwd -id WINDOW` writes, at 16, 24 or
+    32 bits per pixel, into 0xRRGGBB values; a channel of fewer than 8 bits
+    is widened as channel_from_bits does."""
     fields = struct.unpack(">25I", data[:100])
     (header_size, _, pixmap_format, _, width, height, _, byte_order, _, _, _, bits_per_pixel,
      bytes_per_line, visual_class, red_mask, green_mask, blue_mask, _, _, colour_count) = fields[:20]
-    if pixmap_format != 2 or bits_per_pixel not in (24, 32):
+    if pixmap_format != 2 or bits_per_pixel not in (16, 24, 32):
         raise ValueError(f"unexpected xwd format {pixmap_format}, {bits_per_pixel} bits per pixel")
     colour_map = [struct.unpack(">IHHHBB", data[header_size + 12 * i:header_size + 12 * (i + 1)])
                   for i in range(colour_count)]
@@ -164,6 +183,7 @@ def read_xwd(data):
 
     shifts = [shift_of(red_mask), shift_of(green_mask), shift_of(blue_mask)]
     masks = [red_mask, green_mask, blue_mask]
+    widths = [(masks[c] >> shifts[c]).bit_length() for c in range(3)]
     # A direct colour map may change the channels; a true colour one never does.
     mapped = visual_class == 5 and colour_count > 0
     tables = [_channel_table(colour_map, channel + 1) for channel in range(3)] if mapped else None
@@ -187,6 +207,8 @@ def read_xwd(data):
             if tables is not None:
                 channels = [tables[c][channels[c]] if channels[c] < len(tables[c]) else channels[c]
                             for c in range(3)]
+            else:
+                channels = [channel_from_bits(channels[c], widths[c]) for c in range(3)]
             row.append((channels[0] << 16) | (channels[1] << 8) | channels[2])
         rows.append(row)
     return Capture(width, height, rows)

@@ -60,7 +60,7 @@ def at_display_failure_screen(program, number):
 
 
 def with_stopped_server(session, program, number):
-    server = session.processes[0]
+    server = session.server
     run = xsession.WindowProgram(session, program, ["9-15-73"])
     run.find_window()
     server.send_signal(signal.SIGSTOP)

@@ -157,7 +157,7 @@ class XSession:
     start() returns once the server takes connections and openbox manages
     windows; every wait is bounded and, when it fails, says what it saw."""
 
-    def __init__(self, width=1920, height=1080):
+    def __init__(self, width=1920, height=1080, depth=24):
         self.work = tempfile.mkdtemp(prefix="biorhythm-e2e-")
         self.processes = []
         self.server = None
@@ -165,6 +165,7 @@ class XSession:
         self.display = None
         self.environment = None
         self.size = (width, height)
+        self.depth = depth
 
     def start(self):
         started = time.monotonic()
@@ -180,7 +181,7 @@ class XSession:
         started = time.monotonic()
         try:
             self.server = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.size[0]}x{self.size[1]}x24",
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.size[0]}x{self.size[1]}x{self.depth}",
                  "-nolisten", "tcp", "-noreset"],
                 pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                 stderr=open(os.path.join(self.work, "xvfb.log"), "wb"), preexec_fn=_die_with_parent)

@@ -1,6 +1,7 @@
 #include "platform/window/SdlWindow.h"
 
 #include "platform/EmulatedScreen.h"
+#include "platform/window/ColourRamp.h"
 #include "platform/window/DisplayFailureMessage.h"
 #include "platform/window/VideoDriverChoice.h"
 #include "runtime/ProgramFailure.h"
@@ -31,6 +32,39 @@ constexpr Uint32 closingGrace_ms = 30;
 }
 
 [[noreturn]] void failToOpen() { failToOpen(SDL_GetError()); }
+
+int channelBits(Uint32 mask)
+{
+    int bits = 0;
+    for (; mask != 0; mask >>= 1) {
+        bits += static_cast<int>(mask & 1);
+    }
+    return bits;
+}
+
+// On an X display of DirectColor (as Xvfb gives at 15 and 16 bits), the
+// colour map SDL sets up shows pixel value 0 as (8, 0, 8) and every other
+// colour off too; a ramp made for the window's channels puts it right. On a
+// TrueColor display SDL refuses the ramp, and nothing changes.
+void matchColourMap(SDL_Window* window)
+{
+    const char* const driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::string_view(driver) != "x11") {
+        return;
+    }
+    int bitsPerPixel = 0;
+    Uint32 red = 0;
+    Uint32 green = 0;
+    Uint32 blue = 0;
+    Uint32 alpha = 0;
+    if (SDL_PixelFormatEnumToMasks(SDL_GetWindowPixelFormat(window), &bitsPerPixel, &red, &green, &blue, &alpha)
+            != SDL_TRUE
+        || red == 0 || green == 0 || blue == 0) {
+        return;
+    }
+    const ColourRamp ramp = directColourRamp(ChannelBits{channelBits(red), channelBits(green), channelBits(blue)});
+    SDL_SetWindowGammaRamp(window, ramp.red.data(), ramp.green.data(), ramp.blue.data());
+}
 
 } // namespace
 
@@ -96,6 +130,7 @@ SdlWindow::SdlWindow()
     if (desktopKnown) {
         usableDesktop_ = usable;
     }
+    matchColourMap(window_.get());
     const PixelSize minimum = minimumWindowSize(PixelSize{place.width, place.height});
     SDL_SetWindowMinimumSize(window_.get(), minimum.width, minimum.height);
     if (SDL_GetWindowSurface(window_.get()) == nullptr) {
@@ -172,6 +207,7 @@ void SdlWindow::fitFrame()
         return;
     }
     const PixelRectangle place = framedWindowPlace(usable, borders);
+    matchColourMap(window_.get());
     const PixelSize minimum = minimumWindowSize(PixelSize{place.width, place.height});
     SDL_SetWindowMinimumSize(window_.get(), minimum.width, minimum.height);
     SDL_SetWindowSize(window_.get(), place.width, place.height);
