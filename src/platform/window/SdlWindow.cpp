@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace biorhythm {
 
@@ -66,6 +67,26 @@ void matchColourMap(SDL_Window* window)
     SDL_SetWindowGammaRamp(window, ramp.red.data(), ramp.green.data(), ramp.blue.data());
 }
 
+// With no session bus named and none at its usual place, libdbus would
+// start one for the X display the moment SDL looks for it (dbus-launch and
+// a dbus-daemon that outlive the program). An address it cannot use keeps
+// it from that; nothing the program does needs the bus.
+void keepFromStartingASessionBus()
+{
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) {
+        return;
+    }
+    const char* const runtimeDirectory = std::getenv("XDG_RUNTIME_DIR");
+    if (runtimeDirectory != nullptr && *runtimeDirectory != '\0') {
+        struct stat found {};
+        const std::string socket = std::string(runtimeDirectory) + "/bus";
+        if (::stat(socket.c_str(), &found) == 0 && S_ISSOCK(found.st_mode)) {
+            return;
+        }
+    }
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
 } // namespace
 
 SdlWindow::VideoSubsystem::VideoSubsystem()
@@ -74,6 +95,7 @@ SdlWindow::VideoSubsystem::VideoSubsystem()
     // SDL's handlers would only queue a quit event, which nobody reads while
     // a call to the display blocks.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    keepFromStartingASessionBus();
     // A chart may be left on screen for hours; let the screen saver come.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // A 640 x 350 picture redrawn only when it changes needs no graphics
