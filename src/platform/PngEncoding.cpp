@@ -180,6 +180,9 @@ public:
     {
         const std::uint8_t* const row = nextRow();
         const bool first = rowsDone_ == 0;
+        // A copy of its own, which lives in registers: stores through the
+        // output could otherwise alias the writer's fields.
+        BitWriter writer = writer_;
         std::size_t position = 0;
         while (position < rowStride_) {
             const int longest = static_cast<int>(std::min<std::size_t>(longestMatch, rowStride_ - position));
@@ -193,16 +196,17 @@ public:
                     ? matchLength(here, rowStride_, longest)
                     : 0;
             if (std::max(run, above) < shortestMatch) {
-                writer_.put(literalCodes[here[0]]);
+                writer.put(literalCodes[here[0]]);
                 ++position;
                 continue;
             }
             const bool repeatsByte = run >= above;
             const int length = repeatsByte ? run : above;
-            writer_.put(lengthCodes[static_cast<std::size_t>(length)]);
-            writer_.put(repeatsByte ? previousPixel_ : rowAbove_);
+            writer.put(lengthCodes[static_cast<std::size_t>(length)]);
+            writer.put(repeatsByte ? previousPixel_ : rowAbove_);
             position += static_cast<std::size_t>(length);
         }
+        writer_ = writer;
         std::memcpy(rows_.data(), row, rowStride_);
         ++rowsDone_;
     }
@@ -227,24 +231,41 @@ private:
     std::size_t rowsDone_ = 0;
 };
 
-// The CRC-32 that closes every chunk, a byte at a time from a table.
-constexpr std::array<std::uint32_t, 256> crcTable = [] {
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t byte = 0; byte < table.size(); ++byte) {
+// The CRC-32 that closes every chunk, eight bytes at a time: table k gives
+// the check of a byte followed by k zero bytes.
+constexpr std::array<std::array<std::uint32_t, 256>, 8> crcTables = [] {
+    std::array<std::array<std::uint32_t, 256>, 8> tables{};
+    for (std::uint32_t byte = 0; byte < 256; ++byte) {
         std::uint32_t value = byte;
         for (int bit = 0; bit < 8; ++bit) {
             value = (value & 1u) != 0 ? 0xEDB88320u ^ (value >> 1) : value >> 1;
         }
-        table[byte] = value;
+        tables[0][byte] = value;
     }
-    return table;
+    for (std::size_t table = 1; table < tables.size(); ++table) {
+        for (std::uint32_t byte = 0; byte < 256; ++byte) {
+            const std::uint32_t before = tables[table - 1][byte];
+            tables[table][byte] = tables[0][before & 0xFFu] ^ (before >> 8);
+        }
+    }
+    return tables;
 }();
 
 std::uint32_t crc32Of(const std::uint8_t* bytes, std::size_t size)
 {
     std::uint32_t value = 0xFFFFFFFFu;
-    for (std::size_t index = 0; index < size; ++index) {
-        value = crcTable[(value ^ bytes[index]) & 0xFFu] ^ (value >> 8);
+    for (; size >= 8; size -= 8, bytes += 8) {
+        std::uint32_t low = 0;
+        std::uint32_t high = 0;
+        std::memcpy(&low, bytes, sizeof low); // little-endian
+        std::memcpy(&high, bytes + 4, sizeof high);
+        low ^= value;
+        value = crcTables[7][low & 0xFFu] ^ crcTables[6][(low >> 8) & 0xFFu] ^ crcTables[5][(low >> 16) & 0xFFu] ^
+                crcTables[4][low >> 24] ^ crcTables[3][high & 0xFFu] ^ crcTables[2][(high >> 8) & 0xFFu] ^
+                crcTables[1][(high >> 16) & 0xFFu] ^ crcTables[0][high >> 24];
+    }
+    for (; size > 0; --size) {
+        value = crcTables[0][(value ^ *bytes++) & 0xFFu] ^ (value >> 8);
     }
     return value ^ 0xFFFFFFFFu;
 }
