@@ -1,8 +1,8 @@
-// Compares curveSine with std::sin for every single-precision angle from a
-// quarter turn to 32 radians, as the curves store the result: the row
+// Compares curveSine with std::sin for every positive single-precision
+// angle up to 32 radians, as the curves store the result: the row
 // offset 100 - 88 sin in single precision. Run it on a new C library or
 // compiler before trusting curveSine there; it prints the differences and
-// fails when there are any. About ten seconds on a dozen cores.
+// fails when there are any. About a minute on a dozen cores.
 
 #include "chart/CurveSine.h"
 
@@ -11,13 +11,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <thread>
 #include <vector>
 
 int main()
 {
     using biorhythm::Extended;
-    const std::uint32_t first = std::bit_cast<std::uint32_t>(0.78F);
+    const std::uint32_t first = std::bit_cast<std::uint32_t>(std::numeric_limits<float>::denorm_min());
     const std::uint32_t last = std::bit_cast<std::uint32_t>(32.0F);
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     std::atomic<long long> differences{0};

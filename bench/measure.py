@@ -26,7 +26,11 @@ run, and prints the figures:
 Installs what it needs (gnuplot-nox, hyperfine, strace, time, xvfb,
 openbox, xdotool, x11-apps, wmctrl) with apt-get when they are missing.
 
-usage: bench/measure.py [--build DIRECTORY] [--runs N]
+With --before DIRECTORY (the build tree of an earlier version), every
+figure of the two programs is taken for that version too, in the same runs,
+taken in turn with the others.
+
+usage: bench/measure.py [--build DIRECTORY] [--before DIRECTORY] [--runs N]
 """
 
 import argparse
@@ -138,39 +142,42 @@ def interleaved_times(commands, work, runs):
     return times
 
 
-def measure_process_times(shot, work, runs):
-    chart = os.path.join(work, "shot.png")
+def measure_process_times(shots, work, runs):
+    """Medians of the whole-process times of each version's biorhythm-shot,
+    of gnuplot and of /bin/true, in ms; peak memory and file sizes."""
     plot = os.path.join(work, "gnuplot.png")
     script = os.path.join(work, "chart.gp")
     with open(script, "w") as stream:
         stream.write(GNUPLOT_SCRIPT.format(output=plot, first_day=DAYS_LIVED - 7))
-    shot_command = [shot, "--today", TODAY, "--out", chart, BIRTH_DATE]
-    gnuplot_command = ["gnuplot", script]
-    true_command = ["/bin/true"]
-    times = interleaved_times({"biorhythm-shot": shot_command, "gnuplot": gnuplot_command,
-                               "true": true_command}, work, runs)
+    commands = {}
+    for version, shot in shots.items():
+        commands[version] = [shot, "--today", TODAY, "--out", os.path.join(work, f"shot-{version}.png"), BIRTH_DATE]
+    commands["gnuplot"] = ["gnuplot", script]
+    commands["true"] = ["/bin/true"]
+    times = interleaved_times(commands, work, runs)
     median = statistics.median
-    return {
-        "runs": len(times["true"]),
-        "shot_ms": median(times["biorhythm-shot"]) * 1000,
-        "gnuplot_ms": median(times["gnuplot"]) * 1000,
-        "true_ms": median(times["true"]) * 1000,
-        "shot_peak_kib": peak_memory_kib(shot_command, work),
-        "gnuplot_peak_kib": peak_memory_kib(gnuplot_command, work),
-        "shot_png_bytes": os.path.getsize(chart),
-        "gnuplot_png_bytes": os.path.getsize(plot),
-    }
+    results = {"runs": len(times["true"]), "ms": {name: median(values) * 1000 for name, values in times.items()},
+               "peak_kib": {}, "png_bytes": {}}
+    for version in shots:
+        results["peak_kib"][version] = peak_memory_kib(commands[version], work)
+        results["png_bytes"][version] = os.path.getsize(commands[version][4])
+    results["peak_kib"]["gnuplot"] = peak_memory_kib(commands["gnuplot"], work)
+    results["png_bytes"]["gnuplot"] = os.path.getsize(plot)
+    return results
 
 
-def measure_chart_cost(shot, work, runs):
-    """Microseconds one more chart adds to a run, from the medians of a run
-    of LONG_RUN_CHARTS charts and of a run of one."""
-    one = [shot, "--today", TODAY, "--out", os.path.join(work, "one.png"), BIRTH_DATE]
-    many = [shot, "--today", TODAY, "--keys", "y\\r" * (LONG_RUN_CHARTS - 1),
-            "--out", os.path.join(work, "many.png"), BIRTH_DATE]
-    times = interleaved_times({"one chart": one, "many charts": many}, work, max(runs // 2, ROUND_RUNS))
+def measure_chart_cost(shots, work, runs):
+    """Microseconds one more chart adds to a run of each version, from the
+    medians of a run of LONG_RUN_CHARTS charts and of a run of one."""
+    commands = {}
+    for version, shot in shots.items():
+        commands[f"{version} one"] = [shot, "--today", TODAY, "--out", os.path.join(work, "one.png"), BIRTH_DATE]
+        commands[f"{version} many"] = [shot, "--today", TODAY, "--keys", "y\\r" * (LONG_RUN_CHARTS - 1),
+                                      "--out", os.path.join(work, "many.png"), BIRTH_DATE]
+    times = interleaved_times(commands, work, max(runs // 2, ROUND_RUNS))
     median = statistics.median
-    return (median(times["many charts"]) - median(times["one chart"])) / (LONG_RUN_CHARTS - 1) * 1e6
+    return {version: (median(times[f"{version} many"]) - median(times[f"{version} one"])) / (LONG_RUN_CHARTS - 1) * 1e6
+            for version in shots}
 
 
 def read_ppm(path):
@@ -279,20 +286,25 @@ def system_calls(pid, seconds):
     return total, text
 
 
-def measure_window(program, minimal, shim, shot, work, runs):
+def measure_window(programs, minimal, shim, shot, work, runs):
+    """For each version of the window program and the minimal SDL2 program:
+    the frame that first shows the chart, the times to it, the peak memory,
+    and the system calls while waiting."""
     today_chart = os.path.join(work, "today.png")
     subprocess.run([shot, "--out", today_chart, BIRTH_DATE], check=True, cwd=work)
     chart = pictures.read_indexed_png(today_chart)
-    results = {}
+    results = {"chart_frame": {}, "start_ms": {}, "peak_kib": {}, "question_calls": {}, "editor_calls": {},
+               "summaries": {}}
     with xsession.XSession() as session:
         presents = Presents(session, shim, work)
-        frame, size = chart_frame(presents, program, chart)
-        results["chart_frame"] = frame
+        commands = {}
+        size = None
+        for version, program in programs.items():
+            frame, size = chart_frame(presents, program, chart)
+            results["chart_frame"][version] = frame
+            commands[version] = ([program, BIRTH_DATE], frame)
         results["window_size"] = size
-        commands = {
-            "biorhythm": ([program, BIRTH_DATE], frame),
-            "minimal": ([minimal, str(size[0]), str(size[1])], 1),
-        }
+        commands["minimal"] = ([minimal, str(size[0]), str(size[1])], 1)
         start = {name: [] for name in commands}
         peak = {name: [] for name in commands}
         # The first start of each fills the caches; it is not counted.
@@ -309,18 +321,20 @@ def measure_window(program, minimal, shim, shot, work, runs):
         results["start_ms"] = start
         results["peak_kib"] = {name: max(values) for name, values in peak.items()}
 
-        process, frames, _ = presents.start([program, BIRTH_DATE])
-        presents.wait_for(process, frames, frame)
-        time.sleep(1)
-        results["question_calls"], results["question_summary"] = system_calls(process.pid, STRACE_SECONDS)
-        presents.stop(process)
+        for version, program in programs.items():
+            process, frames, _ = presents.start([program, BIRTH_DATE])
+            presents.wait_for(process, frames, results["chart_frame"][version])
+            time.sleep(1)
+            results["question_calls"][version], question = system_calls(process.pid, STRACE_SECONDS)
+            presents.stop(process)
 
-        # No birth date anywhere: the entry screen waits in the line editor.
-        process, frames, _ = presents.start([program])
-        presents.wait_for(process, frames, 1)
-        time.sleep(1)
-        results["editor_calls"], results["editor_summary"] = system_calls(process.pid, STRACE_SECONDS)
-        presents.stop(process)
+            # No birth date anywhere: the entry screen waits in the line editor.
+            process, frames, _ = presents.start([program])
+            presents.wait_for(process, frames, 1)
+            time.sleep(1)
+            results["editor_calls"][version], editor = system_calls(process.pid, STRACE_SECONDS)
+            presents.stop(process)
+            results["summaries"][version] = (question, editor)
     return results
 
 
@@ -334,63 +348,84 @@ def describe_machine():
     return f"{model}, {os.cpu_count()} cores, Linux {platform.release()}"
 
 
+def programs_in(build):
+    """The window program and biorhythm-shot of a build tree (biorhythm-shot
+    sat in src/app in older trees)."""
+    shot = os.path.join(build, "biorhythm-shot")
+    if not os.access(shot, os.X_OK):
+        shot = os.path.join(build, "src", "app", "biorhythm-shot")
+    return os.path.join(build, "biorhythm"), shot
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=os.path.join(REPOSITORY, "build"))
+    parser.add_argument("--before", help="the build tree of an earlier version, measured alongside")
     parser.add_argument("--runs", type=int, default=40, help="timed runs of each command (default 40)")
     parser.add_argument("--syscalls", action="store_true", help="also print strace's summaries")
     arguments = parser.parse_args()
     build = os.path.abspath(arguments.build)
-    program = os.path.join(build, "biorhythm")
-    shot = os.path.join(build, "biorhythm-shot")
+    program, shot = programs_in(build)
     minimal = os.path.join(build, "bench", "minimal_window")
     shim = os.path.join(build, "bench", "libpresent_shim.so")
     if not all(os.access(path, os.R_OK) for path in (program, shot, minimal, shim)):
         subprocess.run([os.path.join(REPOSITORY, "scripts", "build")], check=True,
                        env=dict(os.environ, BUILD_DIR=build))
     ensure_packages()
+    programs = {"now": program}
+    shots = {"now": shot}
+    if arguments.before:
+        programs["before"], shots["before"] = programs_in(os.path.abspath(arguments.before))
+    versions = list(programs)
 
     with tempfile.TemporaryDirectory(prefix="biorhythm-measure-") as work:
-        process = measure_process_times(shot, work, arguments.runs)
-        chart_us = measure_chart_cost(shot, work, arguments.runs)
-        window = measure_window(program, minimal, shim, shot, work, min(arguments.runs, 20))
+        process = measure_process_times(shots, work, arguments.runs)
+        chart_us = measure_chart_cost(shots, work, arguments.runs)
+        window = measure_window(programs, minimal, shim, shot, work, min(arguments.runs, 20))
 
     median = statistics.median
+    ms = process["ms"]
+    start = window["start_ms"]
+
+    def row(label, values, unit=""):
+        print(f"  {label:44s}" + "".join(f"{value:>14s}" for value in values) + unit)
+
     print(f"machine: {describe_machine()}")
     print(f"peer: {tool_version(['gnuplot', '--version'])}, pngcairo; timer: {tool_version(['hyperfine', '--version'])}")
+    print(f"window: {window['window_size'][0]} x {window['window_size'][1]} under Xvfb + openbox")
     print()
-    print(f"whole-process time, road example chart to PNG, median of {process['runs']} interleaved runs:")
-    print(f"  biorhythm-shot  {process['shot_ms']:8.3f} ms")
-    print(f"  gnuplot         {process['gnuplot_ms']:8.3f} ms")
-    print(f"  /bin/true       {process['true_ms']:8.3f} ms")
-    print(f"  gnuplot / biorhythm-shot:   {process['gnuplot_ms'] / process['shot_ms']:.1f} x")
-    print(f"  biorhythm-shot / /bin/true: {process['shot_ms'] / process['true_ms']:.2f} x")
-    print(f"  PNG sizes: {process['shot_png_bytes']} and {process['gnuplot_png_bytes']} bytes")
+    row("", versions)
+    row(f"biorhythm-shot, whole process, median of {process['runs']}",
+        [f"{ms[version]:.3f} ms" for version in versions])
+    row("gnuplot / biorhythm-shot", [f"{ms['gnuplot'] / ms[version]:.1f} x" for version in versions])
+    row("biorhythm-shot / /bin/true", [f"{ms[version] / ms['true']:.2f} x" for version in versions])
+    row(f"one more chart in a run of {LONG_RUN_CHARTS}", [f"{chart_us[version]:.0f} us" for version in versions])
+    row(f"start to the chart's frame, median of {len(start['minimal'])}",
+        [f"{median(start[version]):.1f} ms" for version in versions])
+    row("  ... that frame", [str(window["chart_frame"][version]) for version in versions])
+    row("  ... / the minimal SDL2 program", [f"{median(start[version]) / median(start['minimal']):.2f} x"
+                                             for version in versions])
+    row(f"system calls at the Y/N question, {STRACE_SECONDS} s", [str(window["question_calls"][version])
+                                                               for version in versions])
+    row(f"system calls in the line editor, {STRACE_SECONDS} s", [str(window["editor_calls"][version])
+                                                              for version in versions])
+    row("window peak memory through one chart (VmHWM)", [f"{window['peak_kib'][version] / 1024:.1f} MiB"
+                                                         for version in versions])
+    row("biorhythm-shot peak memory (max RSS)", [f"{process['peak_kib'][version] / 1024:.1f} MiB"
+                                                 for version in versions])
+    row("biorhythm-shot PNG size", [f"{process['png_bytes'][version]} B" for version in versions])
     print()
-    print(f"one more chart in a run of {LONG_RUN_CHARTS}: {chart_us:.0f} us")
-    print()
-    start = window["start_ms"]
-    ratio = median(start["biorhythm"]) / median(start["minimal"])
-    print(f"start to the frame that shows the chart, {window['window_size'][0]} x {window['window_size'][1]} "
-          f"window, Xvfb + openbox, median of {len(start['biorhythm'])} interleaved runs (min to max):")
-    print(f"  biorhythm {BIRTH_DATE} (frame {window['chart_frame']})  {median(start['biorhythm']):6.1f} ms  "
-          f"({min(start['biorhythm']):.1f} to {max(start['biorhythm']):.1f})")
-    print(f"  minimal SDL2 program          {median(start['minimal']):6.1f} ms  "
-          f"({min(start['minimal']):.1f} to {max(start['minimal']):.1f})")
-    print(f"  biorhythm / minimal: {ratio:.2f} x")
-    print()
-    print(f"system calls while waiting, {STRACE_SECONDS} s (strace -c -f -p):")
-    print(f"  at the Y/N question:  {window['question_calls']}")
-    print(f"  in the line editor:   {window['editor_calls']}")
+    print(f"  gnuplot {ms['gnuplot']:.2f} ms, {process['peak_kib']['gnuplot'] / 1024:.1f} MiB, "
+          f"{process['png_bytes']['gnuplot']} B; /bin/true {ms['true']:.3f} ms")
+    print(f"  minimal SDL2 program: {median(start['minimal']):.1f} ms to its frame "
+          f"({min(start['minimal']):.1f} to {max(start['minimal']):.1f}), "
+          f"{window['peak_kib']['minimal'] / 1024:.1f} MiB")
+    for version in versions:
+        print(f"  biorhythm {version}: {min(start[version]):.1f} to {max(start[version]):.1f} ms to the chart")
     if arguments.syscalls:
-        print(window["question_summary"])
-        print(window["editor_summary"])
-    print()
-    print("peak memory:")
-    print(f"  biorhythm, one chart (VmHWM)        {window['peak_kib']['biorhythm'] / 1024:6.1f} MiB")
-    print(f"  minimal SDL2 program (VmHWM)        {window['peak_kib']['minimal'] / 1024:6.1f} MiB")
-    print(f"  biorhythm-shot (max RSS)            {process['shot_peak_kib'] / 1024:6.1f} MiB")
-    print(f"  gnuplot (max RSS)                   {process['gnuplot_peak_kib'] / 1024:6.1f} MiB")
+        for version in versions:
+            for summary in window["summaries"][version]:
+                print(summary)
 
 
 if __name__ == "__main__":

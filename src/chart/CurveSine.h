@@ -4,13 +4,13 @@
 
 namespace biorhythm {
 
-// The sine of a curve's angle at extended precision, for the curves' own
-// range of angles (single-precision values below 32 radians) several times
-// faster than std::sin and never different once the result is stored in
-// single precision the way the curves store it. std::sin reduces every
-// angle beyond a quarter turn with its multi-precision routine; here the
-// quarter turns are taken off with pi / 2 in four parts, each multiple of
-// the first three exact. Any other angle goes to std::sin as it is.
+// The sine of a curve's angle at extended precision, without the C maths
+// library: the quarter turns are taken off with pi / 2 in four parts, then
+// the Taylor series within a quarter turn. For every single-precision angle
+// the curves can draw (they stay below 17 radians) the result stored in
+// single precision the way the curves store it is exactly std::sin's
+// (bench/CurveSineCheck.cpp compares every angle up to 32). Beyond 2^20
+// radians, and for an angle that is not a number, it is not a number.
 Extended curveSine(float angle);
 
 } // namespace biorhythm
