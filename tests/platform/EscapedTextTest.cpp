@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace biorhythm {
@@ -12,6 +13,8 @@ struct EscapeCase {
     std::string text;
     std::string shown;
 };
+
+void PrintTo(const EscapeCase& escape, std::ostream* stream) { *stream << escape.description; }
 
 class EscapedTextTest : public testing::TestWithParam<EscapeCase> {};
 

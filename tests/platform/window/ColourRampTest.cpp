@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 
 namespace biorhythm {
@@ -36,6 +37,8 @@ struct RampCase {
     ChannelBits bits;
     int entries;
 };
+
+void PrintTo(const RampCase& rampCase, std::ostream* stream) { *stream << rampCase.description; }
 
 class DirectColourRamp : public testing::TestWithParam<RampCase> {};
 

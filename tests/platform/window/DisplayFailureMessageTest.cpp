@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace biorhythm {
@@ -13,6 +14,8 @@ struct MessageCase {
     DisplaySettings settings;
     std::string line;
 };
+
+void PrintTo(const MessageCase& message, std::ostream* stream) { *stream << message.description; }
 
 class DisplayFailureMessageTest : public testing::TestWithParam<MessageCase> {};
 
