@@ -19,6 +19,7 @@ from xsession import check
 # clock is moved, so that SDL's waits keep their length.
 FAKE_NOW = "@1987-03-15 12:00:00"
 FAKE_TODAY, FAKE_TOMORROW = "03-15-1987", "03-16-1987"
+FAKE_CLOCK = (["faketime", "-f", FAKE_NOW], {"FAKETIME_DONT_FAKE_MONOTONIC": "1"})
 
 CASES = [
     # name, arguments, contents of "bio"
@@ -36,17 +37,9 @@ def date_text(seconds):
     return time.strftime("%m-%d-%Y", time.localtime(seconds))
 
 
-def test(arguments):
-    program, shot_program, keep_directory = arguments
-    os.makedirs(keep_directory, exist_ok=True)
+def charts_today(program, shot_program, keep_directory, today, tomorrow, clock):
+    prefix, extra_environment = clock
     shots = xsession.scratch_directory("shots")
-    if sanitized(program):
-        started = time.time()
-        today, tomorrow = date_text(started), date_text(started + 24 * 60 * 60)
-        prefix, extra_environment = [], {}
-    else:
-        today, tomorrow = FAKE_TODAY, FAKE_TOMORROW
-        prefix, extra_environment = ["faketime", "-f", FAKE_NOW], {"FAKETIME_DONT_FAKE_MONOTONIC": "1"}
     today_chart = xsession.render_shot(shot_program, shots, "today", today=today, arguments=["9-15-73"])
     tomorrow_chart = xsession.render_shot(shot_program, shots, "tomorrow", today=tomorrow, arguments=["9-15-73"])
 
@@ -61,8 +54,28 @@ def test(arguments):
             run.type("n")
             status = run.wait_for_exit()
             check(status == 0, f"{name}: exit status {status} after \"n\", expected 0: {run.output()}")
-    if not prefix:
-        check(date_text(time.time()) == today, "the date changed while the test ran; run it again")
+
+
+def test(arguments):
+    program, shot_program, keep_directory = arguments
+    os.makedirs(keep_directory, exist_ok=True)
+    if not sanitized(program):
+        charts_today(program, shot_program, keep_directory, FAKE_TODAY, FAKE_TOMORROW, FAKE_CLOCK)
+        return
+    # On the real clock midnight may pass while the test runs; it cannot
+    # pass twice, so a second go on the new date decides.
+    for last_go in (False, True):
+        started = time.time()
+        today, tomorrow = date_text(started), date_text(started + 24 * 60 * 60)
+        try:
+            charts_today(program, shot_program, keep_directory, today, tomorrow, ([], {}))
+        except xsession.TestFailure:
+            if last_go or date_text(time.time()) == today:
+                raise
+            continue
+        if date_text(time.time()) == today:
+            return
+    raise xsession.TestFailure("the date changed during both goes")
 
 
 if __name__ == "__main__":
