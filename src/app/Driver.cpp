@@ -16,8 +16,8 @@ constexpr int displayFailureStatus = 1;
 
 class Program {
 public:
-    Program(ScreenServices& screen, ChartListener chartListener)
-        : screen_(screen), chartListener_(std::move(chartListener))
+    Program(ScreenServices& screen, ChartListener chartListener, RefusalListener refusalListener)
+        : screen_(screen), chartListener_(std::move(chartListener)), refusalListener_(std::move(refusalListener))
     {
     }
 
@@ -35,6 +35,7 @@ public:
                 }
                 return 0;
             } catch (const ProgramFailure&) {
+                tellRefusal();
                 if (trap_.armed() == TrapTarget::displayFailureScreen) {
                     return displayFailure();
                 }
@@ -83,6 +84,11 @@ private:
         case TrapTarget::birthDatePrompt:
             birthDatePrompt();
             break;
+        case TrapTarget::newDateScreen:
+            trap_.arm(targetOutsideNewDate_);
+            newDateScreen();
+            askUntilTheEnd();
+            break;
         }
     }
 
@@ -114,12 +120,43 @@ private:
         screen_.setTextColour(promptColour);
         runChartPass(state_, screen_, true);
         tellChart();
+        askUntilTheEnd();
+    }
+
+    void askUntilTheEnd()
+    {
         while (askNewChart(state_, screen_) == ChartAnswer::newChart) {
-            showNewDateScreen(state_, screen_);
-            runChartPass(state_, screen_, false);
-            tellChart();
+            newDateScreen();
         }
         screen_.endProgram();
+    }
+
+    // The new-date screen and the chart of the date typed there. Only the
+    // chart pass runs under the newDateScreen target; what was armed before
+    // is armed again once the chart stands.
+    void newDateScreen()
+    {
+        showNewDateScreen(state_, screen_);
+        targetOutsideNewDate_ = trap_.armed();
+        trap_.arm(TrapTarget::newDateScreen);
+        runChartPass(state_, screen_, false);
+        trap_.arm(targetOutsideNewDate_);
+        tellChart();
+    }
+
+    // Called while the trap takes a failure: a refused date is told, with
+    // its reason; the screen is left to the trap's target.
+    void tellRefusal() const
+    {
+        try {
+            throw;
+        } catch (const DateRefused& refused) {
+            if (refusalListener_) {
+                refusalListener_(refused.refusal());
+            }
+        } catch (const ProgramFailure&) {
+            // Not a date: nothing to tell.
+        }
     }
 
     void tellChart() const
@@ -143,15 +180,17 @@ private:
 
     ScreenServices& screen_;
     ChartListener chartListener_;
+    RefusalListener refusalListener_;
     ProgramState state_;
     FailureTrap trap_;
+    TrapTarget targetOutsideNewDate_ = TrapTarget::entryScreen;
 };
 
 } // namespace
 
-int runProgram(ScreenServices& screen, ChartListener chartListener)
+int runProgram(ScreenServices& screen, ChartListener chartListener, RefusalListener refusalListener)
 {
-    Program program(screen, std::move(chartListener));
+    Program program(screen, std::move(chartListener), std::move(refusalListener));
     return program.run();
 }
 

@@ -35,7 +35,8 @@ inline constexpr const char* windowUsage =
     "(9-15-73, 9 15 73, 09/15/1973; a year below 100 is in the 1900s); today is\n"
     "then charted at once. Without it, the first line of the file \"bio\" in the\n"
     "current directory is the birth date; without that, the entry screen asks for\n"
-    "the birth date and the date to chart (Enter alone: today).\n"
+    "the birth date and the date to chart (Enter alone: today). A date that cannot\n"
+    "be charted is named on standard error with the reason, and asked for again.\n"
     "\n"
     "Keys: at \"Chart NEW date (Y/N)?\" y charts another date, n ends. While typing\n"
     "a date, Backspace or Left removes a character, Esc the line, Enter ends it.\n"
@@ -68,7 +69,11 @@ inline constexpr const char* shotDetails =
     "  -h, --help           this text, and nothing else\n"
     "  -V, --version        the version, and nothing else (only as the one argument)\n"
     "\n"
+    "A date that cannot be charted gets one line on standard error naming it and\n"
+    "the reason.\n"
+    "\n"
     "Exit status: 0 when the picture was written, 1 when it could not be written,\n"
-    "2 for a bad option or key script.";
+    "2 for a bad option or key script, 3 when it was written but a date given\n"
+    "was refused and no chart came after it (the picture shows the prompt).";
 
 } // namespace biorhythm

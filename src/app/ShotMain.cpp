@@ -1,5 +1,6 @@
 #include "app/Driver.h"
 #include "app/ProgramInfo.h"
+#include "app/RefusalMessage.h"
 #include "platform/Clock.h"
 #include "platform/CommandLine.h"
 #include "platform/PngImage.h"
@@ -11,12 +12,16 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr int usageStatus = 2;
 constexpr int writeFailureStatus = 1;
+// A date given was refused and no chart came after it: the picture shows a
+// prompt, not the chart a script asked for.
+constexpr int refusedStatus = 3;
 
 } // namespace
 
@@ -50,7 +55,13 @@ int main(int argc, char** argv)
     ScriptedBackEnd backEnd(std::move(keys));
     StandardServices services(backEnd, joinArguments(programArguments),
                               options.today ? Clock(*options.today) : Clock());
-    runProgram(services);
+    bool refusedSinceLastChart = false;
+    runProgram(
+        services, [&refusedSinceLastChart](const std::string&) { refusedSinceLastChart = false; },
+        [&refusedSinceLastChart](const DateRefusal& refusal) {
+            std::fprintf(stderr, "%s\n", refusalMessage("biorhythm-shot", refusal).c_str());
+            refusedSinceLastChart = true;
+        });
     try {
         const ScreenPicture picture(services.screen(), options.scale, options.aspect);
         if (options.writesToStandardOutput()) {
@@ -62,5 +73,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "biorhythm-shot: %s\n", error.what());
         return writeFailureStatus;
     }
-    return 0;
+    return refusedSinceLastChart ? refusedStatus : 0;
 }

@@ -1,5 +1,6 @@
 #include "app/Driver.h"
 #include "app/ProgramInfo.h"
+#include "app/RefusalMessage.h"
 #include "platform/Clock.h"
 #include "platform/CommandLine.h"
 #include "platform/StandardServices.h"
@@ -29,5 +30,7 @@ int main(int argc, char** argv)
     takeFatalSignals();
     WindowBackEnd backEnd;
     StandardServices services(backEnd, commandLine, Clock{});
-    return runProgram(services);
+    return runProgram(services, {}, [](const DateRefusal& refusal) {
+        std::fprintf(stderr, "%s\n", refusalMessage("biorhythm", refusal).c_str());
+    });
 }

@@ -1,5 +1,6 @@
 #include "dates/DateParsing.h"
 
+#include "dates/DateRefusal.h"
 #include "runtime/NumberRules.h"
 #include "runtime/NumberText.h"
 #include "runtime/ProgramFailure.h"
@@ -40,6 +41,32 @@ float storedValueOf(const std::string& fieldText)
     return storeSingle(textToNumber(fieldText));
 }
 
+constexpr const char* yearTooLarge = "the year is too large a number";
+
+// Runs one step on a date; a failure keeps its code and names the date and
+// the reason.
+template <typename Step>
+void refusingAs(const DateFields& date, DateRole role, const char* reason, Step step)
+{
+    try {
+        step();
+    } catch (const DateRefused&) {
+        throw;
+    } catch (const ProgramFailure& failure) {
+        throw DateRefused(failure.code(), DateRefusal{role, date.sourceText, reason});
+    }
+}
+
+void convertDate(DateFields& date, DateRole role)
+{
+    refusingAs(date, role, "the month is too large a number", [&date] { date.month = storedValueOf(date.monthText); });
+    refusingAs(date, role, "the day is too large a number", [&date] { date.day = storedValueOf(date.dayText); });
+    refusingAs(date, role, yearTooLarge, [&date] { date.year = storedValueOf(date.yearText); });
+}
+
+// The only way a scan fails.
+constexpr const char* tooFewFields = "it does not hold a month, a day and a year";
+
 } // namespace
 
 void scanDateText(DateFields& date)
@@ -62,26 +89,22 @@ void applyCenturyRule(DateFields& date)
 void convertDateFields(DateFields& birth, DateFields& chart)
 {
     // Field by field, so a failure leaves the fields before it converted.
-    birth.month = storedValueOf(birth.monthText);
-    birth.day = storedValueOf(birth.dayText);
-    birth.year = storedValueOf(birth.yearText);
-    chart.month = storedValueOf(chart.monthText);
-    chart.day = storedValueOf(chart.dayText);
-    chart.year = storedValueOf(chart.yearText);
+    convertDate(birth, DateRole::birth);
+    convertDate(chart, DateRole::chart);
 }
 
 void parseDates(DateFields& birthDate, DateFields& chartDate, std::string_view todayText, bool firstPass)
 {
     if (firstPass) {
-        scanDateText(birthDate);
-        applyCenturyRule(birthDate);
+        refusingAs(birthDate, DateRole::birth, tooFewFields, [&birthDate] { scanDateText(birthDate); });
+        refusingAs(birthDate, DateRole::birth, yearTooLarge, [&birthDate] { applyCenturyRule(birthDate); });
     }
     // Only the text of length 0 means today: blanks are a date, if a poor one.
     if (chartDate.sourceText.empty()) {
         chartDate.sourceText = todayText;
     }
-    scanDateText(chartDate);
-    applyCenturyRule(chartDate);
+    refusingAs(chartDate, DateRole::chart, tooFewFields, [&chartDate] { scanDateText(chartDate); });
+    refusingAs(chartDate, DateRole::chart, yearTooLarge, [&chartDate] { applyCenturyRule(chartDate); });
     convertDateFields(birthDate, chartDate);
 }
 

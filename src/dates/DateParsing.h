@@ -9,7 +9,8 @@ namespace biorhythm {
 // The date step of one chart: scans the birth date text (first pass only)
 // and the chart date text, an empty chart text taking todayText in its
 // place, then converts all six fields. invalidArgument for a text too short
-// to hold three fields, overflow for a year beyond single precision.
+// to hold three fields, overflow for a year beyond single precision; each a
+// DateRefused naming the date and the reason.
 void parseDates(DateFields& birthDate, DateFields& chartDate, std::string_view todayText, bool firstPass);
 
 // Splits sourceText into month digits, day digits and the unfiltered rest;

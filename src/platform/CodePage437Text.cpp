@@ -32,4 +32,19 @@ std::string codePage437FromUtf8(std::string_view text)
     return converted;
 }
 
+std::string utf8FromCodePage437(std::string_view text)
+{
+    std::string converted;
+    converted.reserve(text.size());
+    for (const char code : text) {
+        const auto byte = static_cast<std::uint8_t>(code);
+        if (byte < 0x80) {
+            converted += code;
+        } else {
+            appendUtf8(converted, codePage437[byte]);
+        }
+    }
+    return converted;
+}
+
 } // namespace biorhythm

@@ -19,4 +19,9 @@ char codePage437Form(char32_t character);
 // one, so that text in another 8-bit set still reaches the program whole.
 std::string codePage437FromUtf8(std::string_view text);
 
+// The program's text back as Linux shows it: codes below 128 as they are
+// (control codes too, for a message to escape), the others as the UTF-8 of
+// the characters they show.
+std::string utf8FromCodePage437(std::string_view text);
+
 } // namespace biorhythm

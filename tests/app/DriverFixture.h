@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace biorhythm::testing {
 
@@ -24,6 +25,8 @@ protected:
         std::unique_ptr<ScriptedBackEnd> backEnd;
         std::unique_ptr<StandardServices> services;
         int status = -1;
+        // Every date refused, in order, as the program told it.
+        std::vector<DateRefusal> refusals;
         const EmulatedScreen& screen() const { return services->screen(); }
     };
 
@@ -50,7 +53,8 @@ protected:
         Run result;
         result.backEnd = std::make_unique<ScriptedBackEnd>(parseKeyScript(keyScript), graphicsAvailable);
         result.services = std::make_unique<StandardServices>(*result.backEnd, commandLine, Clock(today));
-        result.status = runProgram(*result.services);
+        result.status = runProgram(*result.services, {},
+                                   [&result](const DateRefusal& refusal) { result.refusals.push_back(refusal); });
         return result;
     }
 

@@ -4,10 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace biorhythm {
+
+void PrintTo(const DateRefusal& refusal, std::ostream* stream)
+{
+    *stream << (refusal.role == DateRole::birth ? "birth" : "chart") << " \"" << refusal.text
+            << "\": " << refusal.reason;
+}
+
 namespace {
 
 using testing::cellColour;
@@ -201,7 +210,6 @@ TEST_F(DriverTest, AnUnusableBirthDateFromOutsideLeadsToTheEntryScreen)
     const std::vector<Case> cases{
         {"command line 9", "9", std::nullopt, ""},
         {"bio holding 9", "", "9\r\n", ""},
-        {"unusable chart date on the new-date screen", "9-15-73", std::nullopt, "y2-30-1987\\r"},
     };
     for (const Case& c : cases) {
         placeBio(c.bio);
@@ -215,6 +223,120 @@ TEST_F(DriverTest, AnUnusableBirthDateFromOutsideLeadsToTheEntryScreen)
         EXPECT_EQ(screen.cursorColumn(), 60) << c.name;
     }
 }
+
+// The screen a refused date leaves waiting for the next one.
+enum class AsksFor {
+    // The entry screen, cleared, for the birth date.
+    clearedEntryScreen,
+    // The entry prompts printed again in place, for the birth date.
+    entryPromptsInPlace,
+    // The new-date screen with the birth date kept, for a chart date.
+    newDate,
+    // Nothing: a chart after all.
+    nothing,
+};
+
+struct RefusalCase {
+    const char* name;
+    std::string commandLine;
+    std::optional<std::string> bio;
+    std::string keys;
+    std::vector<DateRefusal> refusals;
+    AsksFor then;
+    // The birth text the new-date screen keeps.
+    std::string keptBirthText;
+};
+
+void PrintTo(const RefusalCase& refusalCase, std::ostream* stream)
+{
+    *stream << refusalCase.name;
+}
+
+class RefusedDates : public DriverTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusedDates, EachIsToldWithItsReasonAndTheRightScreenAsksAgain)
+{
+    const RefusalCase& refusalCase = GetParam();
+    placeBio(refusalCase.bio);
+    const Run run = DriverTest::run(refusalCase.commandLine, refusalCase.keys);
+    const EmulatedScreen& screen = run.screen();
+    EXPECT_EQ(run.refusals, refusalCase.refusals);
+    EXPECT_EQ(run.status, 0);
+    switch (refusalCase.then) {
+    case AsksFor::clearedEntryScreen:
+        EXPECT_TRUE(showsEntryScreen(screen));
+        EXPECT_EQ(textAt(screen, 1, 1, 80), std::string(80, ' '));
+        EXPECT_EQ(screen.cursorRow(), 12);
+        EXPECT_EQ(screen.cursorColumn(), 60);
+        break;
+    case AsksFor::entryPromptsInPlace:
+        EXPECT_TRUE(showsEntryScreen(screen));
+        EXPECT_EQ(screen.cursorRow(), 12);
+        EXPECT_EQ(screen.cursorColumn(), 60);
+        break;
+    case AsksFor::newDate:
+        // Cleared, the banner in its start colours, the birth text kept,
+        // and the cursor on an empty chart date.
+        EXPECT_EQ(textAt(screen, 1, 1, 80), std::string(80, ' '));
+        EXPECT_EQ(textAt(screen, 4, 1, 19), banner);
+        EXPECT_EQ(cellColour(screen, 4, 1), 9);
+        EXPECT_EQ(cellColour(screen, 6, 1), 11);
+        EXPECT_EQ(textAt(screen, 12, 10, 18), "BIRTHDATE");
+        EXPECT_EQ(textAt(screen, 12, 60, 80),
+                  refusalCase.keptBirthText + std::string(21 - refusalCase.keptBirthText.size(), ' '));
+        EXPECT_EQ(textAt(screen, 16, 10, 55), chartDatePrompt);
+        EXPECT_EQ(textAt(screen, 16, 61, 80), std::string(20, ' '));
+        EXPECT_EQ(screen.cursorRow(), 16);
+        EXPECT_EQ(screen.cursorColumn(), 60);
+        break;
+    case AsksFor::nothing:
+        EXPECT_TRUE(showsQuestion(screen));
+        break;
+    }
+}
+
+constexpr DateRole birth = DateRole::birth;
+constexpr DateRole chart = DateRole::chart;
+const char* const tooFewFields = "it does not hold a month, a day and a year";
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(OnTheNewDateScreen, RefusedDates, ::testing::Values(
+    RefusalCase{"birth date from the command line", "9-15-73", std::nullopt, "y2 30 1987\\r",
+                {{chart, "2 30 1987", "February 1987 has 28 days"}}, AsksFor::newDate, "9-15-73"},
+    RefusalCase{"birth date from bio", "", "9 15 73\r\n", "y13-45-73\\r",
+                {{chart, "13-45-73", "there is no month 13"}}, AsksFor::newDate, "9 15 73"},
+    RefusalCase{"birth date typed", "", std::nullopt, "9-15-73\\r\\ry9-15-73.5\\r",
+                {{chart, "9-15-73.5", "the year is not a whole number"}}, AsksFor::newDate, "9-15-73"},
+    RefusalCase{"too short", "9-15-73", std::nullopt, "y9\\r",
+                {{chart, "9", tooFewFields}}, AsksFor::newDate, "9-15-73"},
+    RefusalCase{"twice in a row", "9-15-73", std::nullopt, "y1-0-1987\\r1-1-12000\\r",
+                {{chart, "1-0-1987", "there is no day 0"}, {chart, "1-1-12000", "year 12000 is beyond 9999"}},
+                AsksFor::newDate, "9-15-73"},
+    RefusalCase{"then a date that charts", "9-15-73", std::nullopt, "y2-29-1900\\r3-15-1987\\r",
+                {{chart, "2-29-1900", "February 1900 has 28 days"}}, AsksFor::nothing, ""},
+    RefusalCase{"after a later chart", "9-15-73", std::nullopt, "y3-16-1987\\ry3-15--1850\\r",
+                {{chart, "3-15--1850", "year 50 is before 100"}}, AsksFor::newDate, "9-15-73"}));
+
+INSTANTIATE_TEST_SUITE_P(OnTheEntryScreen, RefusedDates, ::testing::Values(
+    RefusalCase{"birth date too short", "", std::nullopt, "98\\r\\r",
+                {{birth, "98", tooFewFields}}, AsksFor::entryPromptsInPlace, ""},
+    RefusalCase{"chart date", "", std::nullopt, "9-15-73\\r2-30-1987\\r",
+                {{chart, "2-30-1987", "February 1987 has 28 days"}}, AsksFor::entryPromptsInPlace, ""},
+    RefusalCase{"birth year before 1", "", std::nullopt, "1-1--3100\\r\\r",
+                {{birth, "1-1--3100", "year -1200 is before 1"}}, AsksFor::entryPromptsInPlace, ""},
+    RefusalCase{"one after another", "", std::nullopt, "9\\r\\r9-15-73\\r4-31-1987\\r",
+                {{birth, "9", tooFewFields}, {chart, "4-31-1987", "April 1987 has 30 days"}},
+                AsksFor::entryPromptsInPlace, ""}));
+
+INSTANTIATE_TEST_SUITE_P(FromOutside, RefusedDates, ::testing::Values(
+    RefusalCase{"command line", "13-45-73", std::nullopt, "",
+                {{birth, "13-45-73", "there is no month 13"}}, AsksFor::clearedEntryScreen, ""},
+    RefusalCase{"bio", "", "2-30-73\r\n", "",
+                {{birth, "2-30-73", "February 1973 has 28 days"}}, AsksFor::clearedEntryScreen, ""},
+    RefusalCase{"a year beyond single precision", "1-1-1E39", std::nullopt, "",
+                {{birth, "1-1-1E39", "the year is too large a number"}}, AsksFor::clearedEntryScreen, ""},
+    RefusalCase{"nothing refused", "9-15-73", std::nullopt, "", {}, AsksFor::nothing, ""}));
+// clang-format on
 
 TEST_F(DriverTest, TheEntryScreenAfterAFailureChartsWhatIsTypedThere)
 {

@@ -29,17 +29,32 @@ enum class Outcome {
     chart,
     // The entry screen waits for the birth date at row 12, column 60.
     entryPrompt,
+    // The new-date screen waits for a chart date at row 16, column 60.
+    newDatePrompt,
 };
 
 std::ostream& operator<<(std::ostream& stream, Outcome outcome)
 {
-    return stream << (outcome == Outcome::chart ? "chart" : "entry prompt");
+    switch (outcome) {
+    case Outcome::chart:
+        return stream << "chart";
+    case Outcome::entryPrompt:
+        return stream << "entry prompt";
+    case Outcome::newDatePrompt:
+        return stream << "new-date prompt";
+    }
+    return stream;
 }
 
 Outcome outcomeOf(const EmulatedScreen& screen)
 {
     if (textAt(screen, 4, 1, 80).find(question) != std::string::npos) {
         return Outcome::chart;
+    }
+    if (textAt(screen, 12, 10, 18) == "BIRTHDATE") {
+        EXPECT_EQ(screen.cursorRow(), 16);
+        EXPECT_EQ(screen.cursorColumn(), 60);
+        return Outcome::newDatePrompt;
     }
     EXPECT_EQ(textAt(screen, 12, 8, 16), "BIRTHDATE");
     EXPECT_EQ(screen.cursorRow(), 12);
@@ -169,8 +184,8 @@ TEST_F(HostileInputTest, LongTypedDates)
         {"a chart date of 600 characters", "9-15-73\\r" + chartDate + std::string(600, 'x') + "\\r", Outcome::chart},
         {"a birth date of 255 digits", std::string(255, '9') + "\\r\\r", Outcome::entryPrompt},
         {"a birth date of 255 separators", std::string(255, '/') + "\\r\\r", Outcome::entryPrompt},
-        {"a chart date typed on the new-date screen of 255 digits",
-         "y" + std::string(255, '1') + "\\r", Outcome::entryPrompt},
+        {"a chart date typed on the new-date screen of 255 digits", "y" + std::string(255, '1') + "\\r",
+         Outcome::newDatePrompt},
     };
     for (const Case& c : cases) {
         const bool fromEntryScreen = c.keys[0] != 'y';
@@ -185,12 +200,12 @@ TEST_F(HostileInputTest, LongTypedDates)
 
 TEST_F(HostileInputTest, AThousandNewChartsWithGoodAndUnusableDatesInTurn)
 {
-    // A good date charts; an unusable one brings the entry screen, where the
-    // birth date and today are typed again to chart once more.
+    // A good date charts; an unusable one brings the new-date screen back,
+    // where a good one charts once more.
     std::string keys;
     for (int round = 0; round < 500; ++round) {
         keys += "y3-15-1987\\r";
-        keys += "y2-30-1987\\r9-15-73\\r\\r";
+        keys += "y2-30-1987\\r3-15-1987\\r";
     }
     const Run run = DriverTest::run("9-15-73", keys);
     EXPECT_EQ(run.status, 0);
@@ -198,9 +213,11 @@ TEST_F(HostileInputTest, AThousandNewChartsWithGoodAndUnusableDatesInTurn)
     EXPECT_EQ(textAt(run.screen(), 3, 24, 49), "You have lived  4929  days");
     EXPECT_EQ(run.backEnd->restoreCount(), 1);
 
-    // One more unusable date after all that still finds the entry prompts.
+    EXPECT_EQ(run.refusals.size(), 500u);
+
+    // One more unusable date after all that still finds the new-date prompt.
     const Run unusableLast = DriverTest::run("9-15-73", keys + "y2-30-1987\\r");
-    EXPECT_EQ(outcomeOf(unusableLast.screen()), Outcome::entryPrompt);
+    EXPECT_EQ(outcomeOf(unusableLast.screen()), Outcome::newDatePrompt);
 }
 
 } // namespace

@@ -84,6 +84,8 @@ protected:
 
 TEST_F(ShotProgramTest, ExitStatusFollowsItsUsage)
 {
+    // The picture is written, but shows the prompt after a refused date.
+    constexpr int refusedStatus = 3;
     const std::string out = (directory_ / "screen.png").string();
     struct Case {
         std::string name;
@@ -93,7 +95,13 @@ TEST_F(ShotProgramTest, ExitStatusFollowsItsUsage)
     const std::vector<Case> cases{
         {"a chart", {"--today", "03-15-1987", "--out", out, "9-15-73"}, 0},
         {"keys that end the program", {"--keys", "n", "--out", out, "9-15-73"}, 0},
-        {"a hostile birth date", {"--out", out, "--", std::string(10'000, '9'), "\x01\xff"}, 0},
+        {"a hostile birth date", {"--out", out, "--", std::string(10'000, '9'), "\x01\xff"}, refusedStatus},
+        {"a refused chart date", {"--keys", "y2 30 1987\\r", "--out", out, "9-15-73"}, refusedStatus},
+        {"a refused date, then a chart", {"--keys", "y2 30 1987\\r3-15-1987\\r", "--out", out, "9-15-73"}, 0},
+        {"the entry screen with no date given", {"--out", out}, 0},
+        {"a refused date and a picture that cannot be written",
+         {"--out", (directory_ / "missing" / "screen.png").string(), "13-45-73"},
+         1},
         {"no --out", {"9-15-73"}, 2},
         {"--out without its file", {"--out"}, 2},
         {"an unknown option", {"--colour", "--out", out}, 2},
@@ -107,12 +115,12 @@ TEST_F(ShotProgramTest, ExitStatusFollowsItsUsage)
     for (const Case& c : cases) {
         fs::remove(out);
         EXPECT_EQ(exitStatusOf(c.words), c.status) << c.name;
-        if (c.status == 0) {
+        if (c.status == 0 || c.status == refusedStatus) {
             const IndexedImage image = readIndexedPng(out);
             EXPECT_EQ(image.width, 640) << c.name;
             EXPECT_EQ(image.height, 350) << c.name;
         }
-        if (c.status != 0) {
+        if (c.status != 0 && c.status != refusedStatus) {
             EXPECT_FALSE(fs::exists(out)) << c.name;
         }
     }

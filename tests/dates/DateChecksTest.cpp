@@ -1,5 +1,7 @@
 #include "dates/DateChecks.h"
 
+#include "dates/DateRefusal.h"
+
 #include "DayCountingFixture.h"
 #include "support/FailureCode.h"
 
@@ -12,8 +14,6 @@ namespace biorhythm {
 namespace {
 
 using testSupport::failureOf;
-
-enum class DateRole { birth, chart };
 
 constexpr CalendarDate usableDate{1973, 9, 15};
 
@@ -108,6 +108,64 @@ TEST_F(YearBounds, BirthYearsStartAtOneAndChartYearsAtAHundred)
         EXPECT_EQ(checkWith(roleCase.role, {roleCase.year, 1, 1}), expectedOutcome(roleCase.accepted))
             << (roleCase.role == DateRole::birth ? "birth" : "chart") << " year " << roleCase.year;
     }
+}
+
+class RefusalReasons : public DateCheckFixture, public ::testing::Test {
+protected:
+    // The refusal of the dates given, the birth date named "birth text" and
+    // the chart date "chart text"; nothing when both are usable.
+    std::optional<DateRefusal> refusalOf(const CalendarDate& birth, const CalendarDate& chart)
+    {
+        setDates(birth, chart);
+        state.birthDate.sourceText = "birth text";
+        state.chartDate.sourceText = "chart text";
+        try {
+            refuseUnusableDates(state.monthTable, state.birthDate, state.chartDate);
+        } catch (const DateRefused& refused) {
+            EXPECT_EQ(refused.code(), FailureCode::invalidArgument);
+            return refused.refusal();
+        }
+        return std::nullopt;
+    }
+};
+
+TEST_F(RefusalReasons, NameTheFirstDateRefusedAndWhyInPlainWords)
+{
+    struct ReasonCase {
+        CalendarDate birth;
+        CalendarDate chart;
+        DateRole role;
+        const char* reason;
+    };
+    // clang-format off
+    const ReasonCase cases[] = {
+        {usableDate, {1987, 2, 30}, DateRole::chart, "February 1987 has 28 days"},
+        {usableDate, {1988, 2, 30}, DateRole::chart, "February 1988 has 29 days"},
+        {usableDate, {1900, 2, 29}, DateRole::chart, "February 1900 has 28 days"},
+        {{1973, 4, 31}, usableDate, DateRole::birth, "April 1973 has 30 days"},
+        {usableDate, {1973, 13, 45}, DateRole::chart, "there is no month 13"},
+        {{1973, 0, 1}, usableDate, DateRole::birth, "there is no month 0"},
+        {usableDate, {1973, 1.5f, 1}, DateRole::chart, "the month is not a whole number"},
+        {usableDate, {1973, 1, 0}, DateRole::chart, "there is no day 0"},
+        {usableDate, {1973, 1, 2.5f}, DateRole::chart, "the day is not a whole number"},
+        {usableDate, {1973.5f, 9, 15}, DateRole::chart, "the year is not a whole number"},
+        {usableDate, {12000, 1, 1}, DateRole::chart, "year 12000 is beyond 9999"},
+        {{0, 1, 1}, usableDate, DateRole::birth, "year 0 is before 1"},
+        {usableDate, {99, 1, 1}, DateRole::chart, "year 99 is before 100"},
+        // The year first: a month's length depends on it.
+        {usableDate, {12000, 13, 40}, DateRole::chart, "year 12000 is beyond 9999"},
+        // The birth date first.
+        {{1973, 13, 1}, {1987, 2, 30}, DateRole::birth, "there is no month 13"},
+    };
+    // clang-format on
+    for (const ReasonCase& reasonCase : cases) {
+        const std::optional<DateRefusal> refusal = refusalOf(reasonCase.birth, reasonCase.chart);
+        ASSERT_TRUE(refusal.has_value()) << reasonCase.reason;
+        EXPECT_EQ(refusal->role, reasonCase.role) << reasonCase.reason;
+        EXPECT_EQ(refusal->text, reasonCase.role == DateRole::birth ? "birth text" : "chart text") << reasonCase.reason;
+        EXPECT_EQ(refusal->reason, reasonCase.reason);
+    }
+    EXPECT_FALSE(refusalOf(usableDate, {1988, 2, 29}).has_value());
 }
 
 } // namespace

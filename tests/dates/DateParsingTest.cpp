@@ -1,5 +1,7 @@
 #include "dates/DateParsing.h"
 
+#include "dates/DateRefusal.h"
+
 #include "support/FailureCode.h"
 
 #include <gtest/gtest.h>
@@ -254,6 +256,51 @@ TEST_F(DateStep, OverflowStopsTheConversionAtTheFailingField)
     EXPECT_EQ(birth.year, 1973);
     EXPECT_EQ(chart.month, 3);
     EXPECT_EQ(chart.day, 7);
+}
+
+TEST_F(DateStep, AFailedParseNamesTheDateItFailedOnAndWhy)
+{
+    struct RefusalCase {
+        std::string birthText;
+        std::string chartText;
+        FailureCode code;
+        DateRefusal refusal;
+    };
+    const std::string tooFew = "it does not hold a month, a day and a year";
+    // clang-format off
+    const RefusalCase cases[] = {
+        {"9", "1 2 1990", FailureCode::invalidArgument, {DateRole::birth, "9", tooFew}},
+        {"9 15 73", "9 15", FailureCode::invalidArgument, {DateRole::chart, "9 15", tooFew}},
+        {"9 15 1E39", "1 2 1990", FailureCode::overflow, {DateRole::birth, "9 15 1E39", "the year is too large a number"}},
+        {"9 15 73", "1 2 1E39", FailureCode::overflow, {DateRole::chart, "1 2 1E39", "the year is too large a number"}},
+    };
+    // clang-format on
+    for (const RefusalCase& refusalCase : cases) {
+        state.birthDate.sourceText = refusalCase.birthText;
+        state.chartDate.sourceText = refusalCase.chartText;
+        try {
+            parseDates(state.birthDate, state.chartDate, fixedToday, true);
+            ADD_FAILURE() << "accepted " << refusalCase.birthText << " / " << refusalCase.chartText;
+        } catch (const DateRefused& refused) {
+            EXPECT_EQ(refused.code(), refusalCase.code) << refusalCase.birthText << " / " << refusalCase.chartText;
+            EXPECT_EQ(refused.refusal(), refusalCase.refusal) << refused.refusal().reason;
+        }
+    }
+
+    // A scanned month or day is at most 18 digits, which single precision
+    // holds; fields set otherwise are named all the same.
+    DateFields birth;
+    birth.monthText = "1";
+    birth.dayText = "1E39";
+    birth.yearText = "1973";
+    DateFields chart;
+    try {
+        convertDateFields(birth, chart);
+        ADD_FAILURE() << "a day of 1E39 was converted";
+    } catch (const DateRefused& refused) {
+        EXPECT_EQ(refused.refusal().role, DateRole::birth);
+        EXPECT_EQ(refused.refusal().reason, "the day is too large a number");
+    }
 }
 
 } // namespace

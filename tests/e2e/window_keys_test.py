@@ -2,7 +2,8 @@
 screen as biorhythm-shot writes it, into $XDG_PICTURES_DIR, else ~/Pictures,
 else the current directory, under a name no file holds yet, say so on
 standard error and in the title for a moment, and leave the screen as it
-was; Ctrl+Q ends the program as closing the window does.
+was; Ctrl+Q ends the program as closing the window does. A refused date is
+named on standard error, as biorhythm-shot names it.
 
 usage: window_keys_test.py BIORHYTHM BIORHYTHM_SHOT KEEP_DIRECTORY
 """
@@ -118,8 +119,13 @@ def test(arguments):
         check(status == 0, f"exit status {status} after Ctrl+Q, expected 0: {run.output()}")
 
         # No pictures directory: the current directory, until ~/Pictures is there.
+        # On the way, a refused date is named on standard error.
         run = xsession.WindowProgram(session, program)
         spy = TitleSpy(session, run.find_window())
+        run.type("9-15-73\r2 30 1987\r")
+        refused = 'biorhythm: cannot chart "2 30 1987": February 1987 has 28 days\n'
+        wait_for(lambda: refused in run.output(), "the line naming the refused date", xsession.SCREEN_SECONDS,
+                 lambda: f"standard error: {run.output()!r}")
         run.type(CHART_KEYS)
         run.wait_for_screen(chart, "the chart", keep_as=keep)
         save_and_check(run, spy, run.directory, "ctrl+F5", chart, {})

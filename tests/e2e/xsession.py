@@ -430,7 +430,9 @@ def render_shot(shot_program, directory, name, keys="", today=None, arguments=()
     run_directory = tempfile.mkdtemp(prefix="shot-", dir=directory)
     completed = subprocess.run(command, cwd=run_directory, stdin=subprocess.DEVNULL, capture_output=True,
                                timeout=TOOL_SECONDS)
-    check(completed.returncode == 0,
+    # 3: a date was refused and the picture shows the prompt that follows,
+    # as wanted when the test is of that prompt.
+    check(completed.returncode in (0, 3),
           f"biorhythm-shot failed for {name}: {completed.stderr.decode(errors='replace')}")
     return pictures.read_indexed_png(path)
 
