@@ -8,8 +8,9 @@ run, and prints the figures:
    title into a 640 x 350 PNG, and beside /bin/true: hyperfine, the three
    commands taken in turn in rounds of a few runs each, so that a change in
    the machine's load falls on all three alike; medians and their ratios.
-2. The cost of one chart in a long run: biorhythm-shot drawing 1,000 charts
-   (the answer "y" and an empty chart date, 999 times) against one chart.
+2. The cost of one chart in a long run: the processor time of biorhythm-shot
+   drawing 1,000 charts (the answer "y" and an empty chart date, 999 times)
+   against one chart.
 3. Time from starting the window program to the frame that shows the chart,
    beside a minimal SDL2 program (bench/MinimalWindow.cpp) that opens a
    window of the same size and shows one 640 x 350 texture, both under
@@ -123,10 +124,11 @@ def peak_memory_kib(command, cwd):
         return int(stream.read().split()[-1])
 
 
-def interleaved_times(commands, work, runs):
+def interleaved_times(commands, work, runs, processor=None):
     """Seconds of each run of each named command: hyperfine in rounds of
     ROUND_RUNS runs of every command, so that all of them meet the same
-    moments of the machine."""
+    moments of the machine. With `processor` (a dictionary), also each
+    round's mean processor time (user + system) of each command, there."""
     times = {name: [] for name in commands}
     results = os.path.join(work, "hyperfine.json")
     rounds = max(1, (runs + ROUND_RUNS - 1) // ROUND_RUNS)
@@ -139,6 +141,8 @@ def interleaved_times(commands, work, runs):
         with open(results) as stream:
             for entry in json.load(stream)["results"]:
                 times[entry["command"]] += entry["times"]
+                if processor is not None:
+                    processor.setdefault(entry["command"], []).append(entry["user"] + entry["system"])
     return times
 
 
@@ -167,17 +171,20 @@ def measure_process_times(shots, work, runs):
 
 
 def measure_chart_cost(shots, work, runs):
-    """Microseconds one more chart adds to a run of each version, from the
-    medians of a run of LONG_RUN_CHARTS charts and of a run of one."""
+    """Microseconds of processor time one more chart adds to a run of each
+    version, from the medians over the rounds of a run of LONG_RUN_CHARTS
+    charts and of a run of one. (Processor time rather than wall time: a
+    long run meets more of the machine's other work.)"""
     commands = {}
     for version, shot in shots.items():
         commands[f"{version} one"] = [shot, "--today", TODAY, "--out", os.path.join(work, "one.png"), BIRTH_DATE]
         commands[f"{version} many"] = [shot, "--today", TODAY, "--keys", "y\\r" * (LONG_RUN_CHARTS - 1),
                                       "--out", os.path.join(work, "many.png"), BIRTH_DATE]
-    times = interleaved_times(commands, work, max(runs // 2, ROUND_RUNS))
+    processor = {}
+    interleaved_times(commands, work, max(runs // 2, ROUND_RUNS), processor)
     median = statistics.median
-    return {version: (median(times[f"{version} many"]) - median(times[f"{version} one"])) / (LONG_RUN_CHARTS - 1) * 1e6
-            for version in shots}
+    return {version: (median(processor[f"{version} many"]) - median(processor[f"{version} one"]))
+            / (LONG_RUN_CHARTS - 1) * 1e6 for version in shots}
 
 
 def read_ppm(path):
@@ -399,7 +406,8 @@ def main():
         [f"{ms[version]:.3f} ms" for version in versions])
     row("gnuplot / biorhythm-shot", [f"{ms['gnuplot'] / ms[version]:.1f} x" for version in versions])
     row("biorhythm-shot / /bin/true", [f"{ms[version] / ms['true']:.2f} x" for version in versions])
-    row(f"one more chart in a run of {LONG_RUN_CHARTS}", [f"{chart_us[version]:.0f} us" for version in versions])
+    row(f"one more chart in a run of {LONG_RUN_CHARTS} (processor)", [f"{chart_us[version]:.0f} us"
+                                                                     for version in versions])
     row(f"start to the chart's frame, median of {len(start['minimal'])}",
         [f"{median(start[version]):.1f} ms" for version in versions])
     row("  ... that frame", [str(window["chart_frame"][version]) for version in versions])
