@@ -245,6 +245,8 @@ void SdlWindow::toggleFullscreen()
 {
     const bool fullscreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window_.get(), fullscreen ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+    // The window's pixels are made anew.
+    drawnSurface_ = nullptr;
     redraw();
 }
 

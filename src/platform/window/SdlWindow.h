@@ -32,8 +32,9 @@ public:
 
     // Takes the screen's pixels and palette and shows them.
     void show(const EmulatedScreen& screen);
-    // Shows the pixels last taken again, after the window was uncovered or
-    // resized; nothing before the first show.
+    // Shows the pixels last taken again after the window was uncovered, and
+    // draws them anew only if its pixels were made anew; nothing before the
+    // first show. After a resize, show() draws the picture again.
     void redraw();
     void toggleFullscreen();
     // Makes the window smaller and moves it where, with the frame the

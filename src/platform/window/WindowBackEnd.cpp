@@ -48,9 +48,12 @@ EventOutcome handleEvent(const SDL_Event& event, SdlWindow& window, KeyQueue& ke
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
+            outcome.redraw = true;
+            break;
+        // The window's pixels are made anew: the picture is drawn again.
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-            outcome.redraw = true;
+            outcome.reload = true;
             break;
         default:
             break;
@@ -108,6 +111,7 @@ void WindowBackEnd::openGraphicsDisplay()
     lookedAtChangeCount_.reset();
     lastLookFoundNothing_ = false;
     redrawPending_ = false;
+    reloadPending_ = false;
     titleRestoreAt_.reset();
 }
 
@@ -118,6 +122,7 @@ void WindowBackEnd::restoreStartDisplay()
     lookedAtChangeCount_.reset();
     lastLookFoundNothing_ = false;
     redrawPending_ = false;
+    reloadPending_ = false;
     titleRestoreAt_.reset();
     console_.restore();
 }
@@ -140,10 +145,13 @@ void WindowBackEnd::waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,
         if (shownChangeCount_ != screen.changeCount()) {
             window_->show(screen);
             shownChangeCount_ = screen.changeCount();
+        } else if (reloadPending_) {
+            window_->show(screen);
         } else if (redrawPending_) {
             window_->redraw();
         }
         redrawPending_ = false;
+        reloadPending_ = false;
     }
     // The caller polls: a timed look that finds the screen as the last look
     // left it, after that look found nothing, would find nothing again and
@@ -188,7 +196,8 @@ void WindowBackEnd::waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,
             eventWaiting = SDL_PollEvent(&event);
         }
         if (!waits) {
-            redrawPending_ = redrawPending_ || outcome.redraw || outcome.reload;
+            redrawPending_ = redrawPending_ || outcome.redraw;
+            reloadPending_ = reloadPending_ || outcome.reload;
         } else if (outcome.reload) {
             window_->show(screen);
         } else if (outcome.redraw) {

@@ -44,6 +44,7 @@ private:
     std::optional<std::uint64_t> lookedAtChangeCount_;
     bool lastLookFoundNothing_ = false;
     bool redrawPending_ = false;
+    bool reloadPending_ = false;
     // When the window's own title comes back after a screenshot's.
     std::optional<Clock::time_point> titleRestoreAt_;
 };
