@@ -430,7 +430,7 @@ std::vector<std::uint8_t> encodePng(const Picture& picture)
     out = putBigEndian(out, static_cast<std::uint32_t>(height));
     const std::array<std::uint8_t, 5> format = {palette ? std::uint8_t{4} : std::uint8_t{8},
                                                 palette ? paletteColourType : rgbColourType, 0, 0, 0};
-    out = std::ranges::copy(format, out).out;
+    out = std::copy(format.begin(), format.end(), out);
     out = closeChunk(chunk, 13);
 
     if (palette) {

@@ -2,9 +2,10 @@
 
 #include "platform/EmulatedScreen.h"
 #include "platform/KeyQueue.h"
+#include "platform/PngEncoding.h"
+#include "platform/ScreenPicture.h"
 #include "platform/web/PageBridge.h"
 #include "platform/web/PageKeys.h"
-#include "platform/web/ScreenPng.h"
 #include "runtime/ProgramFailure.h"
 
 namespace biorhythm {
@@ -105,7 +106,7 @@ void WebBackEnd::waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,
     while (keys.size() == keyCountBefore) {
         page::waitForEvent();
         if (page::takeSaveRequest() && graphicsOpen_) {
-            page::offerPng(encodeScreenPng(screen));
+            page::offerPng(encodePng(ScreenPicture(screen, 1, false)));
         }
         takePageKeys(keys);
     }
