@@ -38,7 +38,6 @@ import argparse
 import json
 import os
 import platform
-import re
 import shlex
 import shutil
 import signal
@@ -187,19 +186,6 @@ def measure_chart_cost(shots, work, runs):
             / (LONG_RUN_CHARTS - 1) * 1e6 for version in shots}
 
 
-def read_ppm(path):
-    with open(path, "rb") as stream:
-        data = stream.read()
-    match = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
-    width, height = int(match.group(1)), int(match.group(2))
-    body = data[match.end():]
-    rows = []
-    for y in range(height):
-        line = body[y * width * 3:(y + 1) * width * 3]
-        rows.append([(line[i] << 16) | (line[i + 1] << 8) | line[i + 2] for i in range(0, len(line), 3)])
-    return pictures.Capture(width, height, rows)
-
-
 class Presents:
     """Starts window programs with the frame shim."""
 
@@ -255,7 +241,7 @@ def chart_frame(presents, program, chart):
         while time.monotonic() < deadline:
             shown = frames()
             while number < len(shown):
-                capture = read_ppm(os.path.join(directory, f"frame-{number}.ppm"))
+                capture = pictures.read_ppm(os.path.join(directory, f"frame-{number}.ppm"))
                 number += 1
                 if pictures.compare(capture, chart).matches:
                     return number, (capture.width, capture.height)

@@ -8,6 +8,7 @@ therefore show exactly that pixel's colour; only a pixel that straddles the
 line between two screen pixels may be a blend of the two.
 """
 
+import re
 import struct
 import zlib
 from dataclasses import dataclass
@@ -211,6 +212,23 @@ def read_xwd(data):
                 channels = [channel_from_bits(channels[c], widths[c]) for c in range(3)]
             row.append((channels[0] << 16) | (channels[1] << 8) | channels[2])
         rows.append(row)
+    return Capture(width, height, rows)
+
+
+def read_ppm(path):
+    """A binary PPM (P6, 8 bits a channel), such as a frame the present shim
+    kept, as a capture."""
+    with open(path, "rb") as stream:
+        data = stream.read()
+    match = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
+    if match is None:
+        raise ValueError(f"{path} is not a binary PPM picture")
+    width, height = int(match.group(1)), int(match.group(2))
+    body = data[match.end():]
+    rows = []
+    for y in range(height):
+        line = body[y * width * 3:(y + 1) * width * 3]
+        rows.append([(line[i] << 16) | (line[i + 1] << 8) | line[i + 2] for i in range(0, len(line), 3)])
     return Capture(width, height, rows)
 
 

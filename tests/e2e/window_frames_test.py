@@ -11,7 +11,6 @@ usage: window_frames_test.py BIORHYTHM BIORHYTHM_SHOT KEEP_DIRECTORY PRESENT_SHI
 """
 
 import os
-import re
 import time
 
 import pictures
@@ -28,19 +27,6 @@ SETTLE_SECONDS = 1.0
 def sanitized(program):
     with open(program, "rb") as stream:
         return b"__asan_init" in stream.read()
-
-
-def read_ppm(path):
-    with open(path, "rb") as stream:
-        data = stream.read()
-    match = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
-    width, height = int(match.group(1)), int(match.group(2))
-    body = data[match.end():]
-    rows = []
-    for y in range(height):
-        line = body[y * width * 3:(y + 1) * width * 3]
-        rows.append([(line[i] << 16) | (line[i + 1] << 8) | line[i + 2] for i in range(0, len(line), 3)])
-    return pictures.Capture(width, height, rows)
 
 
 def wake_ups(pid):
@@ -88,7 +74,7 @@ def test(arguments):
             "PRESENT_SHIM_FRAMES": frames})
         check(xsession.wait_until(lambda: frames_shown(frames) >= 1, 15) is not None,
               "no frame was shown within 15 s")
-        first = read_ppm(os.path.join(frames, "frame-0.ppm"))
+        first = pictures.read_ppm(os.path.join(frames, "frame-0.ppm"))
         comparison = pictures.compare(first, chart)
         if not comparison.matches:
             pictures.write_ppm(os.path.join(keep_directory, "first-frame-actual.ppm"), first)
