@@ -60,8 +60,7 @@ WrittenForm writtenFormOf(std::string_view text)
     const std::string_view mantissa = body.substr(0, exponentMark);
     const std::size_t point = mantissa.find('.');
     const std::string_view whole = mantissa.substr(0, point);
-    const std::string_view fraction =
-        point == std::string_view::npos ? std::string_view() : mantissa.substr(point + 1);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : mantissa.substr(point + 1);
     if (!allDigits(whole) || !allDigits(fraction) || whole.size() + fraction.size() > significantDigitLimit) {
         return WrittenForm::none;
     }
@@ -70,8 +69,8 @@ WrittenForm writtenFormOf(std::string_view text)
     }
     if (exponentMark != std::string_view::npos) {
         const std::string_view exponent = body.substr(exponentMark + 1);
-        const bool exponentWellFormed = exponent.size() >= 4 && (exponent[0] == '+' || exponent[0] == '-')
-                                        && allDigits(exponent.substr(1));
+        const bool exponentWellFormed =
+            exponent.size() >= 4 && (exponent[0] == '+' || exponent[0] == '-') && allDigits(exponent.substr(1));
         const bool oneLeadingDigit = whole.size() == 1 && whole[0] != '0';
         return exponentWellFormed && oneLeadingDigit ? WrittenForm::exponent : WrittenForm::none;
     }

@@ -108,9 +108,9 @@ void checkWaitingPlace(const EmulatedScreen& screen)
     const std::string chartPrompt = "DATE TO BE CHARTED";
     const bool atQuestion = row == 4;
     const bool atBirthDate = row >= 12 && row <= 15 && testing::textAt(screen, 12, 8, 16) == "BIRTHDATE";
-    const bool atChartDate = row >= 16 && row <= 19
-                             && (testing::textAt(screen, 16, 8, 25) == chartPrompt
-                                 || testing::textAt(screen, 16, 10, 27) == chartPrompt);
+    const bool atChartDate =
+        row >= 16 && row <= 19
+        && (testing::textAt(screen, 16, 8, 25) == chartPrompt || testing::textAt(screen, 16, 10, 27) == chartPrompt);
     require(atQuestion || atBirthDate || atChartDate, "the run ends somewhere the program does not wait");
 }
 
@@ -154,8 +154,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // It goes under TMPDIR: a run that ends on a finding ends without exit
     // handlers, and scripts/fuzz removes its TMPDIR whatever way it ends.
     const char* temporary = std::getenv("TMPDIR");
-    std::string pattern = std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp")
-                          + "/biorhythm-fuzz-program-XXXXXX";
+    std::string pattern =
+        std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") + "/biorhythm-fuzz-program-XXXXXX";
     require(::mkdtemp(pattern.data()) != nullptr, "no temporary directory can be made");
     directory() = pattern;
     require(::chdir(pattern.c_str()) == 0, "the temporary directory cannot be entered");

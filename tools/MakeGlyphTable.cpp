@@ -212,7 +212,8 @@ int run(int argumentCount, char** arguments)
     const std::array<CellGlyph, codeCount> glyphs = collectGlyphs(font, codePage);
     // Only the file names go into the output, so that it does not change
     // with the place the sources or the font are found at.
-    writeFile(outputPath, generateSource(fontPath.filename().string(), codePagePath.filename().string(), codePage, glyphs));
+    writeFile(outputPath,
+              generateSource(fontPath.filename().string(), codePagePath.filename().string(), codePage, glyphs));
     return 0;
 }
 

@@ -288,8 +288,8 @@ PcfFont::Encoding readEncoding(const std::vector<std::uint8_t>& bytes, const Tab
     if (!validRange(encoding.firstColumn, encoding.lastColumn) || !validRange(encoding.firstRow, encoding.lastRow)) {
         fail("the encodings table has an impossible code range");
     }
-    const std::size_t count = static_cast<std::size_t>(encoding.lastColumn - encoding.firstColumn + 1) *
-                              static_cast<std::size_t>(encoding.lastRow - encoding.firstRow + 1);
+    const std::size_t count = static_cast<std::size_t>(encoding.lastColumn - encoding.firstColumn + 1)
+                              * static_cast<std::size_t>(encoding.lastRow - encoding.firstRow + 1);
     for (std::size_t index = 0; index < count; ++index) {
         const std::uint16_t glyphNumber = reader.readUnsigned16();
         if (glyphNumber != PcfFont::noGlyph && glyphNumber >= glyphCount) {
@@ -310,8 +310,8 @@ std::pair<int, int> readAscentAndDescent(const std::vector<std::uint8_t>& bytes,
     reader.skip(8);
     const int ascent = reader.readSigned32();
     const int descent = reader.readSigned32();
-    if (ascent < -maximumGlyphDimension || ascent > maximumGlyphDimension || descent < -maximumGlyphDimension ||
-        descent > maximumGlyphDimension) {
+    if (ascent < -maximumGlyphDimension || ascent > maximumGlyphDimension || descent < -maximumGlyphDimension
+        || descent > maximumGlyphDimension) {
         fail("the accelerators table has an impossible ascent or descent");
     }
     return {ascent, descent};
@@ -342,12 +342,13 @@ const PcfFont::Glyph* PcfFont::glyphOf(char32_t codepoint) const
     }
     const int row = static_cast<int>(codepoint >> 8);
     const int column = static_cast<int>(codepoint & 0xFF);
-    if (row < encoding_.firstRow || row > encoding_.lastRow || column < encoding_.firstColumn ||
-        column > encoding_.lastColumn) {
+    if (row < encoding_.firstRow || row > encoding_.lastRow || column < encoding_.firstColumn
+        || column > encoding_.lastColumn) {
         return nullptr;
     }
     const int columnsPerRow = encoding_.lastColumn - encoding_.firstColumn + 1;
-    const auto index = static_cast<std::size_t>((row - encoding_.firstRow) * columnsPerRow + column - encoding_.firstColumn);
+    const auto index =
+        static_cast<std::size_t>((row - encoding_.firstRow) * columnsPerRow + column - encoding_.firstColumn);
     if (index >= encoding_.glyphNumbers.size()) {
         return nullptr;
     }
@@ -381,8 +382,8 @@ std::optional<CellGlyph> PcfFont::glyphFor(char32_t codepoint, int cellWidth, in
             const int cellRow = topRow + y;
             const int cellColumn = leftColumn + x;
             if (cellRow < 0 || cellRow >= cellHeight || cellColumn < 0 || cellColumn >= cellWidth) {
-                throw std::runtime_error("the glyph of " + codepointName(codepoint) + " does not fit a cell of " +
-                                         std::to_string(cellWidth) + " x " + std::to_string(cellHeight) + " pixels");
+                throw std::runtime_error("the glyph of " + codepointName(codepoint) + " does not fit a cell of "
+                                         + std::to_string(cellWidth) + " x " + std::to_string(cellHeight) + " pixels");
             }
             cell.rows[static_cast<std::size_t>(cellRow)] |= static_cast<std::uint8_t>(0x80u >> cellColumn);
         }
@@ -394,7 +395,8 @@ PcfFont parsePcfFont(const std::vector<std::uint8_t>& fileBytes)
 {
     const std::vector<TableEntry> entries = readTableOfContents(fileBytes);
     const std::vector<GlyphMetrics> metrics = readMetrics(fileBytes, requireTable(entries, metricsTable, "metrics"));
-    std::vector<PcfFont::Glyph> glyphs = readBitmaps(fileBytes, requireTable(entries, bitmapsTable, "bitmaps"), metrics);
+    std::vector<PcfFont::Glyph> glyphs =
+        readBitmaps(fileBytes, requireTable(entries, bitmapsTable, "bitmaps"), metrics);
     PcfFont::Encoding encoding =
         readEncoding(fileBytes, requireTable(entries, encodingsTable, "encodings"), glyphs.size());
     // The BDF accelerators take the bounds from the glyphs as drawn, so they

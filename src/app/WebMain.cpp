@@ -40,9 +40,8 @@ int main()
         placeBioFile(page::rememberedBirthDate());
         WebBackEnd backEnd;
         StandardServices services(backEnd, commandLine, Clock{});
-        runProgram(services, [](const std::string& birthDateText) {
-            page::chartShown(pageTextFromCodes(birthDateText));
-        });
+        runProgram(services,
+                   [](const std::string& birthDateText) { page::chartShown(pageTextFromCodes(birthDateText)); });
         backEnd.waitForRestart();
     }
 }

@@ -90,8 +90,7 @@ float dayOfYear(const MonthTable& monthTable, const CalendarDate& date)
 {
     const std::int16_t month = toInt16(date.month);
     const Extended leapDay = (isLeapYear(date.year) && date.month > february) ? 1 : 0;
-    return storeSingle(sumOfMonthLengths(monthTable, 1, static_cast<std::int16_t>(month - 1))
-                       + leapDay + date.day);
+    return storeSingle(sumOfMonthLengths(monthTable, 1, static_cast<std::int16_t>(month - 1)) + leapDay + date.day);
 }
 
 float daysLeftInYear(const MonthTable& monthTable, const CalendarDate& date)
@@ -160,8 +159,8 @@ DayCounts computeDayCounts(const MonthTable& monthTable, const DateFields& birth
         counts.daysLived = storeSingle(-Extended{countDays(monthTable, chart, birth)});
     }
 
-    const CalendarDate& referenceDate = chart.year > modernReferenceDate.year ? modernReferenceDate
-                                                                              : earliestReferenceDate;
+    const CalendarDate& referenceDate =
+        chart.year > modernReferenceDate.year ? modernReferenceDate : earliestReferenceDate;
     counts.referenceDayCount = countDays(monthTable, referenceDate, chart);
     return counts;
 }

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 namespace biorhythm {
 
@@ -128,7 +128,8 @@ void EmulatedScreen::paintCell(int row, int column, std::uint8_t code, int colou
     static_assert(std::endian::native == std::endian::little);
     const Glyph& glyph = glyphTable[code];
     const std::uint64_t ink = std::uint64_t{0x0101010101010101} * static_cast<std::uint64_t>(colour & 15);
-    std::uint8_t* line = &pixels_[static_cast<std::size_t>(((row - 1) * cellHeight) * width + (column - 1) * cellWidth)];
+    std::uint8_t* line =
+        &pixels_[static_cast<std::size_t>(((row - 1) * cellHeight) * width + (column - 1) * cellWidth)];
     bool changed = false;
     for (const std::uint8_t bits : glyph) {
         const std::uint64_t value = spreadRows[bits] & ink;
@@ -240,8 +241,7 @@ void EmulatedScreen::drawLinePixels(Point from, Point to, int colour, std::uint1
     }
 }
 
-void EmulatedScreen::drawLine(Extended x1, Extended y1, Extended x2, Extended y2, int colour,
-                              std::uint16_t style)
+void EmulatedScreen::drawLine(Extended x1, Extended y1, Extended x2, Extended y2, int colour, std::uint16_t style)
 {
     const Point first = toPoint(x1, y1);
     const Point second = toPoint(x2, y2);

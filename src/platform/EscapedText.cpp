@@ -18,7 +18,10 @@ void appendHexByte(std::string& out, std::uint8_t byte)
     out += hexDigits[byte & 15];
 }
 
-bool isContinuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
+bool isContinuation(std::uint8_t byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
 
 // The length of the well-formed UTF-8 sequence that starts at `position`
 // (no overlong forms, no surrogates, nothing beyond U+10FFFF), with the

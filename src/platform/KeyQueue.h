@@ -39,11 +39,14 @@ inline constexpr char pageUp = 73;
 inline constexpr char pageDown = 81;
 inline constexpr char insert = 82;
 inline constexpr char del = 83;
-inline constexpr char f1 = 59;    // F1 to F10 are 59 to 68
+inline constexpr char f1 = 59; // F1 to F10 are 59 to 68
 inline constexpr char f11 = static_cast<char>(133);
 inline constexpr char f12 = static_cast<char>(134);
 } // namespace scanCode
 
-inline std::string extendedKey(char code) { return std::string{'\0', code}; }
+inline std::string extendedKey(char code)
+{
+    return std::string{'\0', code};
+}
 
 } // namespace biorhythm

@@ -81,7 +81,10 @@ private:
     int shownColumn_ = 1;
 };
 
-bool isKey(const std::string& key, char code) { return key.size() == 1 && key[0] == code; }
+bool isKey(const std::string& key, char code)
+{
+    return key.size() == 1 && key[0] == code;
+}
 
 } // namespace
 

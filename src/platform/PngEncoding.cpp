@@ -260,9 +260,9 @@ std::uint32_t crc32Of(const std::uint8_t* bytes, std::size_t size)
         std::memcpy(&low, bytes, sizeof low); // little-endian
         std::memcpy(&high, bytes + 4, sizeof high);
         low ^= value;
-        value = crcTables[7][low & 0xFFu] ^ crcTables[6][(low >> 8) & 0xFFu] ^ crcTables[5][(low >> 16) & 0xFFu] ^
-                crcTables[4][low >> 24] ^ crcTables[3][high & 0xFFu] ^ crcTables[2][(high >> 8) & 0xFFu] ^
-                crcTables[1][(high >> 16) & 0xFFu] ^ crcTables[0][high >> 24];
+        value = crcTables[7][low & 0xFFu] ^ crcTables[6][(low >> 8) & 0xFFu] ^ crcTables[5][(low >> 16) & 0xFFu]
+                ^ crcTables[4][low >> 24] ^ crcTables[3][high & 0xFFu] ^ crcTables[2][(high >> 8) & 0xFFu]
+                ^ crcTables[1][(high >> 16) & 0xFFu] ^ crcTables[0][high >> 24];
     }
     for (; size > 0; --size) {
         value = crcTables[0][(value ^ *bytes++) & 0xFFu] ^ (value >> 8);

@@ -45,8 +45,8 @@ void writePngFile(const std::string& path, const Picture& picture);
 // row by row; anything else throws std::invalid_argument. A file that cannot
 // be written throws std::runtime_error; a file already at the path is then
 // left as it was, and no part of the new one is left anywhere.
-void writeIndexedPng(const std::string& path, int width, int height,
-                     std::span<const std::uint8_t> colourNumbers, const std::array<std::uint32_t, 16>& palette);
+void writeIndexedPng(const std::string& path, int width, int height, std::span<const std::uint8_t> colourNumbers,
+                     const std::array<std::uint32_t, 16>& palette);
 
 // Writes the screen's pixels with its current palette.
 void writeScreenPng(const std::string& path, const EmulatedScreen& screen);

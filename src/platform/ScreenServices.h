@@ -27,8 +27,7 @@ public:
     virtual void printText(std::string_view text) = 0;
     virtual void printNumber(Extended value) = 0;
     virtual void endLine() = 0;
-    virtual void drawLine(Extended x1, Extended y1, Extended x2, Extended y2, int colour,
-                          std::uint16_t style) = 0;
+    virtual void drawLine(Extended x1, Extended y1, Extended x2, Extended y2, int colour, std::uint16_t style) = 0;
     virtual void drawLineTo(Extended x2, Extended y2, int colour, std::uint16_t style) = 0;
     virtual void drawBox(Extended x1, Extended y1, Extended x2, Extended y2) = 0;
     virtual void plotPoint(Extended x, Extended y) = 0;

@@ -72,8 +72,7 @@ void StandardServices::endLine()
     screen_.endLine();
 }
 
-void StandardServices::drawLine(Extended x1, Extended y1, Extended x2, Extended y2, int colour,
-                                std::uint16_t style)
+void StandardServices::drawLine(Extended x1, Extended y1, Extended x2, Extended y2, int colour, std::uint16_t style)
 {
     screen_.drawLine(x1, y1, x2, y2, colour, style);
 }

@@ -30,8 +30,7 @@ public:
     void printText(std::string_view text) override;
     void printNumber(Extended value) override;
     void endLine() override;
-    void drawLine(Extended x1, Extended y1, Extended x2, Extended y2, int colour,
-                  std::uint16_t style) override;
+    void drawLine(Extended x1, Extended y1, Extended x2, Extended y2, int colour, std::uint16_t style) override;
     void drawLineTo(Extended x2, Extended y2, int colour, std::uint16_t style) override;
     void drawBox(Extended x1, Extended y1, Extended x2, Extended y2) override;
     void plotPoint(Extended x, Extended y) override;

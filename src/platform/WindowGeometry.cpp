@@ -35,11 +35,11 @@ PixelRectangle letterboxRectangle(PixelSize output)
         static_cast<long long>(output.width) * shapeHeight > static_cast<long long>(output.height) * shapeWidth;
     PixelSize shown = output;
     if (widerThanScreen) {
-        shown.width = static_cast<int>((static_cast<long long>(output.height) * shapeWidth + shapeHeight / 2)
-                                       / shapeHeight);
+        shown.width =
+            static_cast<int>((static_cast<long long>(output.height) * shapeWidth + shapeHeight / 2) / shapeHeight);
     } else {
-        shown.height = static_cast<int>((static_cast<long long>(output.width) * shapeHeight + shapeWidth / 2)
-                                        / shapeWidth);
+        shown.height =
+            static_cast<int>((static_cast<long long>(output.width) * shapeHeight + shapeWidth / 2) / shapeWidth);
     }
     shown.width = std::clamp(shown.width, 1, output.width);
     shown.height = std::clamp(shown.height, 1, output.height);
@@ -55,10 +55,9 @@ PixelSize prescaleFactors(PixelSize source, PixelSize destination, PixelSize lar
         return PixelSize{1, 1};
     }
     return PixelSize{
-        .width = limitFactor(wholeFactorCovering(destination.width, source.width), source.width,
-                             largestTexture.width),
-        .height = limitFactor(wholeFactorCovering(destination.height, source.height), source.height,
-                              largestTexture.height),
+        .width = limitFactor(wholeFactorCovering(destination.width, source.width), source.width, largestTexture.width),
+        .height =
+            limitFactor(wholeFactorCovering(destination.height, source.height), source.height, largestTexture.height),
     };
 }
 

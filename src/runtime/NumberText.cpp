@@ -28,8 +28,7 @@ bool isDecimalDigit(char character) noexcept
 
 char upperCase(char character) noexcept
 {
-    return (character >= 'a' && character <= 'z') ? static_cast<char>(character - 'a' + 'A')
-                                                  : character;
+    return (character >= 'a' && character <= 'z') ? static_cast<char>(character - 'a' + 'A') : character;
 }
 
 // Digits of the "&" numbers: 0 to 9, then the letters worth 10 to 35.
@@ -79,8 +78,7 @@ NumberReading readBasedNumber(std::string_view text, std::size_t position)
         }
         anyDigit = true;
         if (!beyondSixteenBits) {
-            accumulated = accumulated * static_cast<std::uint32_t>(base)
-                          + static_cast<std::uint32_t>(worth);
+            accumulated = accumulated * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(worth);
             beyondSixteenBits = accumulated > largestPattern;
         }
     }

@@ -34,7 +34,10 @@ TEST_P(ChartListenerTest, HearsTheBirthDateOfEveryChartDrawn)
 INSTANTIATE_TEST_SUITE_P(
     Runs, ChartListenerTest,
     ::testing::Values(
-        ListenerCase{"command line, then a new date", "9-15-73", std::nullopt, "y3-20-1987\\rn",
+        ListenerCase{"command line, then a new date",
+                     "9-15-73",
+                     std::nullopt,
+                     "y3-20-1987\\rn",
                      {"9-15-73", "9-15-73"}},
         ListenerCase{"bio", "", "1-1-50\r\n", "n", {"1-1-50"}},
         ListenerCase{"typed after a refused date", "", std::nullopt, "9\\r\\r9 15 73\\r\\rn", {"9 15 73"}},

@@ -1,6 +1,6 @@
+#include "app/DriverFixture.h"
 #include "app/ProgramScreens.h"
 #include "support/ScreenText.h"
-#include "app/DriverFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -78,10 +78,18 @@ TEST_F(HostileInputTest, CommandLines)
         {"&HFFFF", "&HFFFF", Outcome::entryPrompt},
         {"255 minus signs", std::string(255, '-'), Outcome::entryPrompt},
         {"10,000 digits for the year", "9-15-" + std::string(10'000, '7'), Outcome::chart},
-        {"bytes above 127 as separators", "9\xff" "15\x80" "73", Outcome::chart},
+        {"bytes above 127 as separators",
+         "9\xff"
+         "15\x80"
+         "73",
+         Outcome::chart},
         {"bytes above 127 after the year", "9-15-73\xfe\xfd\xfc", Outcome::chart},
         {"bytes above 127 only", "\x80\x81\xfe\xff", Outcome::entryPrompt},
-        {"control characters as separators", "9\x01" "15\x1b" "73", Outcome::chart},
+        {"control characters as separators",
+         "9\x01"
+         "15\x1b"
+         "73",
+         Outcome::chart},
         {"control characters only", "\x07\x08\x1b[2J\x7f", Outcome::entryPrompt},
     };
     for (const Case& c : cases) {
@@ -121,7 +129,10 @@ TEST_F(HostileInputTest, BioFiles)
          },
          Outcome::chart},
         {"only the end-of-file mark", writeText("\x1a"), Outcome::entryPrompt},
-        {"the end-of-file mark before a birth date", writeText("\x1a" "9-15-73\r\n"), Outcome::entryPrompt},
+        {"the end-of-file mark before a birth date",
+         writeText("\x1a"
+                   "9-15-73\r\n"),
+         Outcome::entryPrompt},
         {"a symbolic link to /dev/zero", [] { fs::create_symlink("/dev/zero", "bio"); }, Outcome::entryPrompt},
         {"a dangling symbolic link", [] { fs::create_symlink("no-such-file", "bio"); }, Outcome::entryPrompt},
         // Nothing ever writes to it: reading it would wait for ever.

@@ -45,8 +45,7 @@ ShotRun runOf(std::vector<std::string> words, const fs::path& errorsPath)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t child = 0;
     const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -142,8 +141,15 @@ TEST_F(ShotProgramTest, MessagesQuoteInputWithControlBytesEscaped)
         {"a today that retitles the terminal", {"--today", "\x1b]2;PWNED\a", "--out", out}, 2, "\\e]2;PWNED\\x07"},
         {"a key name that clears the screen", {"--keys", "<\x1b[2J>", "--out", out}, 2, "<\\e[2J>"},
         {"an unknown escape with a high byte", {"--keys", "\\\xff", "--out", out}, 2, "escape \\\\xff"},
-        {"an unknown option with a C1 control", {"--\xc2\x9b" "2J", "--out", out}, 2, "--\\xc2\\x9b2J"},
-        {"an output path with a bell", {"--out", (directory_ / "missing\a" / "screen.png").string()}, 1,
+        {"an unknown option with a C1 control",
+         {"--\xc2\x9b"
+          "2J",
+          "--out", out},
+         2,
+         "--\\xc2\\x9b2J"},
+        {"an output path with a bell",
+         {"--out", (directory_ / "missing\a" / "screen.png").string()},
+         1,
          "missing\\x07"},
     };
     for (const Case& c : cases) {

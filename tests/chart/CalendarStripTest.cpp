@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace biorhythm {
@@ -49,8 +49,8 @@ ExpectedStrip stripFor(const chrono::year_month_day& chartDate)
 
 std::string dateText(const chrono::year_month_day& date)
 {
-    return std::to_string(static_cast<unsigned>(date.month())) + "-" +
-           std::to_string(static_cast<unsigned>(date.day())) + "-" + std::to_string(static_cast<int>(date.year()));
+    return std::to_string(static_cast<unsigned>(date.month())) + "-" + std::to_string(static_cast<unsigned>(date.day()))
+           + "-" + std::to_string(static_cast<int>(date.year()));
 }
 
 class CalendarStrip : public testing::ChartTest {

@@ -115,8 +115,9 @@ TEST_F(Captions, BannerRowsAndCaptionColours)
 TEST_F(Captions, TitleStartingLeftOfTheScreenFailsWithInvalidArgument)
 {
     const std::string longDay(60, '1');
-    const auto code = testSupport::failureOf(
-        [&] { drawFor({"long day text", {3, 1987, longDay}, 3, {9, 1973, "15"}, 4929, 0, {}, {}, {}}); });
+    const auto code = testSupport::failureOf([&] {
+        drawFor({"long day text", {3, 1987, longDay}, 3, {9, 1973, "15"}, 4929, 0, {}, {}, {}});
+    });
     EXPECT_EQ(code, FailureCode::invalidArgument);
 }
 

@@ -115,8 +115,8 @@ TEST_F(Curves, SampleRowsOfKnownDayCounts)
         const auto rows = sampleRows(testCase.cycle, testCase.daysLived);
         for (std::size_t sample = 0; sample < testCase.firstRows.size(); ++sample) {
             EXPECT_EQ(rows[sample], std::vector<int>{testCase.firstRows[sample]})
-                << testCase.cycle.caption << " with " << testCase.daysLived << " days lived, x = "
-                << firstSampleColumn + sampleSpacing * static_cast<int>(sample);
+                << testCase.cycle.caption << " with " << testCase.daysLived
+                << " days lived, x = " << firstSampleColumn + sampleSpacing * static_cast<int>(sample);
         }
     }
 }

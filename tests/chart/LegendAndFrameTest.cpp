@@ -72,9 +72,8 @@ TEST_F(Frame, DottedFrameLinesAndTheCentreLine)
     EXPECT_EQ(rowPattern(screen(), 58, 15, 0, 639), dotted);
     EXPECT_EQ(rowPattern(screen(), 276, 15, 0, 639), dotted);
     EXPECT_EQ(rowPattern(screen(), 167, 15, 0, 639), centre);
-    EXPECT_EQ(testing::countOfColour(screen(), 15),
-              static_cast<int>(2 * std::count(dotted.begin(), dotted.end(), '#') +
-                               std::count(centre.begin(), centre.end(), '#')));
+    EXPECT_EQ(testing::countOfColour(screen(), 15), static_cast<int>(2 * std::count(dotted.begin(), dotted.end(), '#')
+                                                                     + std::count(centre.begin(), centre.end(), '#')));
 }
 
 } // namespace

@@ -22,11 +22,11 @@ struct MonthRow {
 // December before, January to December, January after.
 std::vector<MonthRow> expectedHalf(float februaryLength)
 {
-    return {{"December ", 31}, {"January ", 31}, {"February ", februaryLength},
-            {"March ", 31},    {"April ", 30},   {"May ", 31},
-            {"June ", 30},     {"July ", 31},    {"August ", 31},
+    return {{"December ", 31},  {"January ", 31}, {"February ", februaryLength},
+            {"March ", 31},     {"April ", 30},   {"May ", 31},
+            {"June ", 30},      {"July ", 31},    {"August ", 31},
             {"September ", 30}, {"October ", 31}, {"November ", 30},
-            {"December ", 31}, {"January ", 31}};
+            {"December ", 31},  {"January ", 31}};
 }
 
 class CalendarDataTest : public ::testing::Test {

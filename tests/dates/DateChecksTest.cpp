@@ -101,7 +101,7 @@ TEST_F(YearBounds, BirthYearsStartAtOneAndChartYearsAtAHundred)
         bool accepted;
     };
     const RoleCase cases[] = {
-        {DateRole::birth, 0, false}, {DateRole::birth, 1, true},   {DateRole::birth, 99, true},
+        {DateRole::birth, 0, false},  {DateRole::birth, 1, true},   {DateRole::birth, 99, true},
         {DateRole::chart, 99, false}, {DateRole::chart, 100, true}, {DateRole::chart, 1, false},
     };
     for (const RoleCase& roleCase : cases) {

@@ -176,7 +176,7 @@ TEST_F(DateStep, ScanKeepsDigitsAsWrittenAndTheYearRestUnfiltered)
 TEST_F(DateStep, CenturyRuleRewritesOnlyYearsBelowAHundred)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"73", " 1973"}, {"", " 1900"}, {"-5", " 1895"}, {"99", " 1999"},
+        {"73", " 1973"}, {"", " 1900"},      {"-5", " 1895"},      {"99", " 1999"},
         {"100", "100"},  {"1973D", " 1900"}, {"p 15 73", " 1900"}, {"99.5", " 1999.5"},
     };
     for (const auto& [yearText, expected] : cases) {

@@ -65,8 +65,7 @@ protected:
         const bool modern = static_cast<int>(chart.year()) > 1752;
         const chrono::year_month_day referenceDate =
             modern ? chrono::year{1752} / chrono::September / 14 : chrono::year{100} / chrono::January / 1;
-        const auto expectedReference =
-            (chrono::sys_days{chart} - chrono::sys_days{referenceDate}).count();
+        const auto expectedReference = (chrono::sys_days{chart} - chrono::sys_days{referenceDate}).count();
         ASSERT_EQ(state.referenceDayCount, static_cast<float>(expectedReference)) << "chart " << describe(chart);
 
         // What the calendar strip relies on: the remainder after division by 7

@@ -123,8 +123,7 @@ void PrintTo(const ReferenceCase& referenceCase, std::ostream* stream)
     PrintTo(referenceCase.chart, stream);
 }
 
-class ReferenceDayCount : public testSupport::LoadedMonthTable,
-                          public ::testing::TestWithParam<ReferenceCase> {};
+class ReferenceDayCount : public testSupport::LoadedMonthTable, public ::testing::TestWithParam<ReferenceCase> {};
 
 TEST_P(ReferenceDayCount, CountsFromTheReferenceDateOfTheChartYear)
 {

@@ -106,8 +106,8 @@ TEST_P(GoldenScreens, MatchesItsReferencePixelForPixel)
     }
     fs::copy_file(actualFile, mismatch, fs::copy_options::overwrite_existing);
     fs::remove(actualFile);
-    ADD_FAILURE() << differenceCount << " pixels differ from " << reference << "; the screen drawn is in "
-                  << mismatch << ". First differences:" << firstDifferences.str();
+    ADD_FAILURE() << differenceCount << " pixels differ from " << reference << "; the screen drawn is in " << mismatch
+                  << ". First differences:" << firstDifferences.str();
 }
 
 // clang-format off

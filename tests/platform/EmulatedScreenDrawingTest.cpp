@@ -36,8 +36,11 @@ TEST(EmulatedScreenDrawing, RealCoordinatesRoundHalvesToEven)
         long double x, y;
         int expectedX, expectedY;
     };
-    for (const Case& c : std::vector<Case>{{2.5L, 3.5L, 2, 4}, {1.5L, 0.5L, 2, 0}, {10.4999L, 7.5001L, 10, 8},
-                                           {-0.5L, 0.4L, 0, 0}, {638.5L, 348.5L, 638, 348}}) {
+    for (const Case& c : std::vector<Case>{{2.5L, 3.5L, 2, 4},
+                                           {1.5L, 0.5L, 2, 0},
+                                           {10.4999L, 7.5001L, 10, 8},
+                                           {-0.5L, 0.4L, 0, 0},
+                                           {638.5L, 348.5L, 638, 348}}) {
         EmulatedScreen screen;
         screen.plotPoint(c.x, c.y);
         EXPECT_EQ(litPixels(screen), (PixelSet{{c.expectedX, c.expectedY}})) << c.x << "," << c.y;
@@ -113,7 +116,8 @@ TEST(EmulatedScreenDrawing, BothEndPointsOfASlopedLineAreLit)
         EXPECT_EQ(screen.pixel(x1, y1), 15);
         EXPECT_EQ(screen.pixel(x2, y2), 15);
         // One pixel per step along the longer axis.
-        EXPECT_EQ(litPixels(screen).size(), static_cast<std::size_t>(std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1));
+        EXPECT_EQ(litPixels(screen).size(),
+                  static_cast<std::size_t>(std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1));
     }
 }
 

@@ -45,9 +45,9 @@ TEST(EmulatedScreenText, TextThatDoesNotFitStartsOnTheNextRow)
         int expectedRow;
         int expectedColumn; // where the first character lands
     };
-    for (const Case& c : std::vector<Case>{{71, 10, 3, 71},   // ends exactly in column 80
-                                           {72, 10, 4, 1},    // one too long: the line ends first
-                                           {75, 80, 4, 1},    // at most 80 characters: moved
+    for (const Case& c : std::vector<Case>{{71, 10, 3, 71},    // ends exactly in column 80
+                                           {72, 10, 4, 1},     // one too long: the line ends first
+                                           {75, 80, 4, 1},     // at most 80 characters: moved
                                            {75, 81, 3, 75}}) { // longer than 80: printed where it is
         EmulatedScreen screen;
         screen.moveCursor(3, c.column);
@@ -122,8 +122,13 @@ TEST(EmulatedScreenText, MoveCursorRefusesPositionsOffTheTextLayer)
         int row, column;
         bool accepted;
     };
-    for (const Case& c : std::vector<Case>{{0, 1, false}, {26, 1, false}, {1, 0, false}, {1, 81, false},
-                                           {-3, 40, false}, {1, 1, true}, {25, 80, true}}) {
+    for (const Case& c : std::vector<Case>{{0, 1, false},
+                                           {26, 1, false},
+                                           {1, 0, false},
+                                           {1, 81, false},
+                                           {-3, 40, false},
+                                           {1, 1, true},
+                                           {25, 80, true}}) {
         EmulatedScreen screen;
         screen.moveCursor(7, 7);
         try {

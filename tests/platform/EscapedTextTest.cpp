@@ -14,7 +14,10 @@ struct EscapeCase {
     std::string shown;
 };
 
-void PrintTo(const EscapeCase& escape, std::ostream* stream) { *stream << escape.description; }
+void PrintTo(const EscapeCase& escape, std::ostream* stream)
+{
+    *stream << escape.description;
+}
 
 class EscapedTextTest : public testing::TestWithParam<EscapeCase> {};
 

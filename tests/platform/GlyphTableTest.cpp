@@ -63,9 +63,9 @@ TEST_F(GlyphTableTest, NamedCodesShowTheirCharactersAsTheFontDrawsThem)
         int code;
         char32_t character;
     } cases[] = {
-        {26, U'\u2192'}, {27, U'\u2190'}, {65, U'A'},       {103, U'g'},       {48, U'0'},
+        {26, U'\u2192'},  {27, U'\u2190'},  {65, U'A'},       {103, U'g'},      {48, U'0'},
         {179, U'\u2502'}, {196, U'\u2500'}, {197, U'\u253C'}, {201, U'\u2554'}, {219, U'\u2588'},
-        {1, U'\u263A'},  {225, U'\u00DF'}, {254, U'\u25A0'}, {255, U'\u00A0'},
+        {1, U'\u263A'},   {225, U'\u00DF'}, {254, U'\u25A0'}, {255, U'\u00A0'},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.code);

@@ -1,5 +1,5 @@
-#include "platform/KeyQueue.h"
 #include "platform/headless/KeyScript.h"
+#include "platform/KeyQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +36,12 @@ TEST(KeyScript, EachNotationGivesItsKey)
 
 TEST(KeyScript, MalformedScriptsAreRefusedWithTheirFault)
 {
-    for (const auto& [script, named] : std::vector<std::pair<std::string, std::string>>{
-             {"abc\\", "backslash"}, {"\\q", "\\q"}, {"<Nope>", "<Nope>"}, {"<Left", "\">\""},
-             {"\\x4", "\\x"}, {"\\xg0", "\\x"}}) {
+    for (const auto& [script, named] : std::vector<std::pair<std::string, std::string>>{{"abc\\", "backslash"},
+                                                                                        {"\\q", "\\q"},
+                                                                                        {"<Nope>", "<Nope>"},
+                                                                                        {"<Left", "\">\""},
+                                                                                        {"\\x4", "\\x"},
+                                                                                        {"\\xg0", "\\x"}}) {
         try {
             parseKeyScript(script);
             ADD_FAILURE() << "accepted " << script;

@@ -1,5 +1,5 @@
-#include "platform/EmulatedScreen.h"
 #include "platform/LineEditor.h"
+#include "platform/EmulatedScreen.h"
 #include "platform/headless/KeyScript.h"
 #include "support/ScreenText.h"
 
@@ -57,14 +57,14 @@ TEST(LineEditor, KeysAndTheFieldTheyGive)
         {"9-15-73\\r", "9-15-73"},
         {"abc\\b\\bx\\r", "ax"},
         {"abc<Left>d\\r", "abd"},
-        {"\\b<Left>7\\r", "7"},                 // nothing to remove
+        {"\\b<Left>7\\r", "7"}, // nothing to remove
         {"abc\\eXY\\r", "XY"},
         {"   9 15 73\\r", "9 15 73"},
-        {"\\t\\x0a 5\\r", "5"},                   // tabs and line feeds lead too
+        {"\\t\\x0a 5\\r", "5"}, // tabs and line feeds lead too
         {"\"9,15\",73\\r", "9,15"},
-        {"\"abc\\r", "abc"},                      // no closing quote
+        {"\"abc\\r", "abc"}, // no closing quote
         {"9,15,73\\r", "9"},
-        {"9 15 73  ,x\\r", "9 15 73  "},          // trailing blanks kept
+        {"9 15 73  ,x\\r", "9 15 73  "},           // trailing blanks kept
         {"<Up>a<F1>\\r", std::string("\0a\0", 3)}, // keys without a character go in as code 0
         {"<Del><Home>\\b\\r", std::string("\0", 1)},
         {"\\r", ""},

@@ -24,10 +24,10 @@ int logarithmOfTwo(int value)
 
 std::uint32_t layoutBits(const PcfFileLayout& layout)
 {
-    return static_cast<std::uint32_t>(logarithmOfTwo(layout.glyphPadBytes)) |
-           (layout.mostSignificantByteFirst ? pcf::mostSignificantByteFirstBit : 0u) |
-           (layout.mostSignificantBitFirst ? pcf::mostSignificantBitFirstBit : 0u) |
-           (static_cast<std::uint32_t>(logarithmOfTwo(layout.scanUnitBytes)) << pcf::scanUnitShift);
+    return static_cast<std::uint32_t>(logarithmOfTwo(layout.glyphPadBytes))
+           | (layout.mostSignificantByteFirst ? pcf::mostSignificantByteFirstBit : 0u)
+           | (layout.mostSignificantBitFirst ? pcf::mostSignificantBitFirstBit : 0u)
+           | (static_cast<std::uint32_t>(logarithmOfTwo(layout.scanUnitBytes)) << pcf::scanUnitShift);
 }
 
 class TableWriter {
@@ -241,10 +241,10 @@ std::vector<std::uint8_t> makePcfFile(const std::vector<PcfTestGlyph>& glyphs, i
     };
     std::vector<Table> tables;
     if (layout.bdfAccelerators) {
-        tables.push_back({pcf::acceleratorsTable,
-                          acceleratorsTable(pcf::defaultVariant, fontAscent + 1, fontDescent, layout)});
-        tables.push_back({pcf::bdfAcceleratorsTable, acceleratorsTable(pcf::acceleratorsWithInkBoundsVariant,
-                                                                       fontAscent, fontDescent, layout)});
+        tables.push_back(
+            {pcf::acceleratorsTable, acceleratorsTable(pcf::defaultVariant, fontAscent + 1, fontDescent, layout)});
+        tables.push_back({pcf::bdfAcceleratorsTable,
+                          acceleratorsTable(pcf::acceleratorsWithInkBoundsVariant, fontAscent, fontDescent, layout)});
     } else {
         tables.push_back(
             {pcf::acceleratorsTable, acceleratorsTable(pcf::defaultVariant, fontAscent, fontDescent, layout)});

@@ -61,10 +61,10 @@ std::vector<std::string> pictureOf(const PcfFont::Glyph& glyph)
 
 std::string describe(const PcfFileLayout& layout)
 {
-    return std::string(layout.mostSignificantByteFirst ? "MSByte" : "LSByte") +
-           (layout.mostSignificantBitFirst ? "MSBit" : "LSBit") + "Pad" + std::to_string(layout.glyphPadBytes) +
-           "Unit" + std::to_string(layout.scanUnitBytes) + (layout.compressedMetrics ? "Compressed" : "") +
-           (layout.bdfAccelerators ? "BdfAccelerators" : "");
+    return std::string(layout.mostSignificantByteFirst ? "MSByte" : "LSByte")
+           + (layout.mostSignificantBitFirst ? "MSBit" : "LSBit") + "Pad" + std::to_string(layout.glyphPadBytes)
+           + "Unit" + std::to_string(layout.scanUnitBytes) + (layout.compressedMetrics ? "Compressed" : "")
+           + (layout.bdfAccelerators ? "BdfAccelerators" : "");
 }
 
 std::vector<PcfFileLayout> everyLayout()
@@ -127,7 +127,9 @@ TEST_P(PcfLayoutTest, PlacesGlyphsInTheCellByTheFontAscent)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFileLayout, PcfLayoutTest, ::testing::ValuesIn(everyLayout()),
-                         [](const ::testing::TestParamInfo<PcfFileLayout>& parameter) { return describe(parameter.param); });
+                         [](const ::testing::TestParamInfo<PcfFileLayout>& parameter) {
+                             return describe(parameter.param);
+                         });
 
 class PcfGlyphLookupTest : public ::testing::Test {
 protected:
@@ -173,7 +175,8 @@ TEST(PcfFontParsingTest, DamagedFilesAreRejected)
     for (const PcfFileLayout layout : {PcfFileLayout{}, PcfFileLayout{false, false, 4, 2, true, true}}) {
         for (const auto& entry : cases) {
             SCOPED_TRACE(entry.name);
-            const std::vector<std::uint8_t> file = makePcfFile(testGlyphs(), testAscent, testDescent, layout, entry.fault);
+            const std::vector<std::uint8_t> file =
+                makePcfFile(testGlyphs(), testAscent, testDescent, layout, entry.fault);
             EXPECT_THROW(parsePcfFont(file), std::runtime_error);
         }
     }
@@ -253,8 +256,8 @@ TEST_F(PcfFileLoadingTest, CompressedAndPlainFilesReadAlike)
         const PcfFont font = loadPcfFont(path);
         EXPECT_EQ(font.fontAscent(), testAscent);
         ASSERT_EQ(font.glyphs().size(), testGlyphs().size());
-        EXPECT_EQ(font.glyphFor(U'g', 8, 7),
-                  cellFromPicture({"........", "........", ".###....", "#..#....", ".###....", "...#....", "##......"}));
+        EXPECT_EQ(font.glyphFor(U'g', 8, 7), cellFromPicture({"........", "........", ".###....", "#..#....",
+                                                              ".###....", "...#....", "##......"}));
     }
 }
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,12 +38,14 @@ TEST_F(TextFileTest, FirstLineOfEachKindOfFile)
     };
     const std::vector<Case> cases{
         {"9-15-73\r\nnext\r\n", {"9-15-73", "next"}},
-        {"9-15-73\nnext", {"9-15-73", "next"}},          // a line feed alone ends a line too
-        {"9-15-73\r\n\n\nnext", {"9-15-73", "next"}},    // line feeds after the return belong to it
+        {"9-15-73\nnext", {"9-15-73", "next"}},       // a line feed alone ends a line too
+        {"9-15-73\r\n\n\nnext", {"9-15-73", "next"}}, // line feeds after the return belong to it
         {"9-15-73\rnext", {"9-15-73", "next"}},
         {"9-15-73", {"9-15-73"}},
         {"\r\n9-15-73", {"", "9-15-73"}},
-        {"ab\x1a" "cd\r\n", {"ab"}},                       // code 26 ends the file
+        {"ab\x1a"
+         "cd\r\n",
+         {"ab"}}, // code 26 ends the file
         {"\x1a", {}},
         {"", {}},
         {std::string("a\0b\r", 4), {std::string("a\0b", 3)}},
@@ -129,7 +131,8 @@ TEST_F(TextFileTest, OnlyReadableRegularFilesOpen)
     fs::create_symlink(linked, directory_ / "link");
     for (const std::string name : {"missing", "folder", "zero", "fifo"}) {
         TextFile file;
-        EXPECT_EQ(testSupport::failureOf([&] { file.open((directory_ / name).string()); }), FailureCode::fileNotFound) << name;
+        EXPECT_EQ(testSupport::failureOf([&] { file.open((directory_ / name).string()); }), FailureCode::fileNotFound)
+            << name;
         EXPECT_FALSE(file.isOpen());
     }
     TextFile file;

@@ -43,14 +43,35 @@ TEST(Utf8, SkipsWhatIsNotWellFormedAndKeepsWhatFollows)
         std::vector<char32_t> characters;
     };
     const Case cases[] = {
-        {"lone continuation byte", "\x80" "a", {U'a'}},
-        {"lead byte cut short", "\xE2\x86" "b", {U'b'}},
+        {"lone continuation byte",
+         "\x80"
+         "a",
+         {U'a'}},
+        {"lead byte cut short",
+         "\xE2\x86"
+         "b",
+         {U'b'}},
         {"lead byte at the end", "c\xF0", {U'c'}},
-        {"overlong slash", "\xC0\xAF" "d", {U'd'}},
-        {"overlong three bytes", "\xE0\x80\x80" "e", {U'e'}},
-        {"surrogate", "\xED\xA0\x80" "f", {U'f'}},
-        {"beyond U+10FFFF", "\xF4\x90\x80\x80" "g", {U'g'}},
-        {"byte that never starts a character", "\xFF\xFE" "h", {U'h'}},
+        {"overlong slash",
+         "\xC0\xAF"
+         "d",
+         {U'd'}},
+        {"overlong three bytes",
+         "\xE0\x80\x80"
+         "e",
+         {U'e'}},
+        {"surrogate",
+         "\xED\xA0\x80"
+         "f",
+         {U'f'}},
+        {"beyond U+10FFFF",
+         "\xF4\x90\x80\x80"
+         "g",
+         {U'g'}},
+        {"byte that never starts a character",
+         "\xFF\xFE"
+         "h",
+         {U'h'}},
         {"good characters on both sides", "\xC3\xA9\x80\xC3\xA9", {0xE9, 0xE9}},
     };
     for (const Case& testCase : cases) {

@@ -7,7 +7,10 @@
 
 namespace biorhythm {
 
-void PrintTo(const PixelSize& size, std::ostream* stream) { *stream << size.width << "x" << size.height; }
+void PrintTo(const PixelSize& size, std::ostream* stream)
+{
+    *stream << size.width << "x" << size.height;
+}
 
 void PrintTo(const PixelRectangle& rectangle, std::ostream* stream)
 {
@@ -169,7 +172,10 @@ TEST(FramedWindowPlace, KeepsTheFirstSizeWhereTheFrameFitsAndShrinksWhereNot)
         {"a frame taller than a tenth of the screen", {0, 0, 400, 240}, openbox, {58, 21, 284, 213}},
         {"a tiny screen", {0, 0, 320, 200}, openbox, {44, 20, 232, 174}},
         {"a tiny screen beside a panel", {100, 16, 320, 200}, openbox, {144, 36, 232, 174}},
-        {"a frame larger than the screen: the least size", {0, 0, 10, 10}, FrameBorders{20, 20, 20, 20}, {18, 19, 4, 3}},
+        {"a frame larger than the screen: the least size",
+         {0, 0, 10, 10},
+         FrameBorders{20, 20, 20, 20},
+         {18, 19, 4, 3}},
     };
     for (const Case& testCase : cases) {
         const PixelRectangle place = framedWindowPlace(testCase.desktop, testCase.borders);

@@ -48,7 +48,8 @@ TEST(NumberRules, StoringRoundsToSingleAndFailsOnOverflowOnly)
     EXPECT_EQ(storeSingle(1e-50L), 0.0f); // underflow passes silently
     EXPECT_EQ(testSupport::failureOf([] { storeSingle(1e39L); }), FailureCode::overflow);
     EXPECT_EQ(testSupport::failureOf([] { storeSingle(-1e39L); }), FailureCode::overflow);
-    EXPECT_EQ(testSupport::failureOf([] { storeSingle(std::numeric_limits<Extended>::quiet_NaN()); }), FailureCode::overflow);
+    EXPECT_EQ(testSupport::failureOf([] { storeSingle(std::numeric_limits<Extended>::quiet_NaN()); }),
+              FailureCode::overflow);
 }
 
 TEST(NumberRules, WholePartIsTheFloor)

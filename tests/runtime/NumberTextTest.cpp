@@ -172,11 +172,9 @@ INSTANTIATE_TEST_SUITE_P(Fractions, NumberToText, ::testing::Values(
 
 TEST(NumberToTextFailure, NonFiniteValuesOverflow)
 {
-    for (const Extended value : {std::numeric_limits<Extended>::infinity(),
-                                 -std::numeric_limits<Extended>::infinity(),
+    for (const Extended value : {std::numeric_limits<Extended>::infinity(), -std::numeric_limits<Extended>::infinity(),
                                  std::numeric_limits<Extended>::quiet_NaN()}) {
-        EXPECT_EQ(failureOf([value] { (void)numberToText(value); }), FailureCode::overflow)
-            << value;
+        EXPECT_EQ(failureOf([value] { (void)numberToText(value); }), FailureCode::overflow) << value;
     }
 }
 
@@ -184,8 +182,8 @@ TEST(NumberToTextFailure, NonFiniteValuesOverflow)
 // read as the value it came from.
 TEST(NumberTextRoundTrip, WrittenTextReadsBackAsTheSameValue)
 {
-    for (const Extended value : {1973.0L, -1895.0L, 0.5L, 1973.5L, 1e16L, 0.05L, 1.0L / 3,
-                                 123456789012345.67L, 3.4e38L, 1e-300L}) {
+    for (const Extended value :
+         {1973.0L, -1895.0L, 0.5L, 1973.5L, 1e16L, 0.05L, 1.0L / 3, 123456789012345.67L, 3.4e38L, 1e-300L}) {
         const std::string text = numberToText(value);
         const Extended readBack = textToNumber(text);
         EXPECT_LE(std::fabs(readBack - value), std::fabs(value) * 1e-15L) << text;

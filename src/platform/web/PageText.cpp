@@ -3,7 +3,6 @@
 #include "platform/Glyphs.h"
 #include "platform/Utf8.h"
 
-
 namespace biorhythm {
 
 std::string pageTextFromCodes(std::string_view codes)

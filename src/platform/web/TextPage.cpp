@@ -58,9 +58,8 @@ std::string TextPage::shownText() const
     std::string text;
     std::size_t pendingRows = 0;
     for (const auto& row : cells_) {
-        const auto last = std::find_if(row.rbegin(), row.rend(), [](std::uint8_t code) {
-            return code != blank && code != 0;
-        });
+        const auto last =
+            std::find_if(row.rbegin(), row.rend(), [](std::uint8_t code) { return code != blank && code != 0; });
         const auto used = static_cast<std::size_t>(row.rend() - last);
         if (used == 0) {
             ++pendingRows;

@@ -32,7 +32,10 @@ constexpr Uint32 closingGrace_ms = 30;
     throw ProgramFailure(FailureCode::invalidArgument);
 }
 
-[[noreturn]] void failToOpen() { failToOpen(SDL_GetError()); }
+[[noreturn]] void failToOpen()
+{
+    failToOpen(SDL_GetError());
+}
 
 int channelBits(Uint32 mask)
 {
@@ -114,10 +117,9 @@ SdlWindow::VideoSubsystem::VideoSubsystem()
         // SDL falls back to such a driver when no display answers; its
         // last error then comes from some other driver it probed, so it is
         // left out.
-        const std::string reason = driver == nullptr
-                                       ? std::string("SDL chose no video driver")
-                                       : "no display answered, and SDL's \"" + std::string(driver)
-                                             + "\" video driver shows nothing";
+        const std::string reason = driver == nullptr ? std::string("SDL chose no video driver")
+                                                     : "no display answered, and SDL's \"" + std::string(driver)
+                                                           + "\" video driver shows nothing";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_Quit();
         failToOpen(reason);

@@ -25,9 +25,15 @@ TerminalConsole::TerminalConsole(int inputDescriptor, int outputDescriptor)
 {
 }
 
-TerminalConsole::~TerminalConsole() { restore(); }
+TerminalConsole::~TerminalConsole()
+{
+    restore();
+}
 
-void TerminalConsole::clear() { pendingOutput_ += "\x1b[2J\x1b[H"; }
+void TerminalConsole::clear()
+{
+    pendingOutput_ += "\x1b[2J\x1b[H";
+}
 
 void TerminalConsole::moveCursor(int row, int column)
 {
@@ -43,7 +49,10 @@ void TerminalConsole::print(std::string_view text)
     }
 }
 
-void TerminalConsole::endLine() { pendingOutput_ += "\r\n"; }
+void TerminalConsole::endLine()
+{
+    pendingOutput_ += "\r\n";
+}
 
 bool TerminalConsole::keyWaiting()
 {

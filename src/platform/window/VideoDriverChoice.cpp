@@ -36,10 +36,9 @@ bool listNames(std::string_view list, std::string_view name)
 
 bool showsNothing(std::string_view driverName, std::string_view requestedDrivers)
 {
-    const bool invisible = std::ranges::any_of(
-        invisibleDrivers, [driverName](std::string_view invisibleName) {
-            return sameNameIgnoringCase(driverName, invisibleName);
-        });
+    const bool invisible = std::ranges::any_of(invisibleDrivers, [driverName](std::string_view invisibleName) {
+        return sameNameIgnoringCase(driverName, invisibleName);
+    });
     return invisible && !listNames(requestedDrivers, driverName);
 }
 

@@ -25,24 +25,26 @@ TEST_P(CommandLineFromQuery, DecodesEscapesAndUtf8IntoCodePage437)
     EXPECT_EQ(commandLineFromQuery(GetParam().query), GetParam().commandLine) << GetParam().query;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Queries, CommandLineFromQuery,
-    testing::Values(QueryCase{"?9-15-73", "9-15-73"}, QueryCase{"9-15-73", "9-15-73"}, QueryCase{"", ""},
-                    QueryCase{"?", ""},
-                    // Blanks: leading ones go, inner and trailing ones stay.
-                    QueryCase{"?9%2015%2073", "9 15 73"}, QueryCase{"?%20%209-15-73%20", "9-15-73 "},
-                    QueryCase{"?%20%20", ""},
-                    // "+" is a character like any other, not a blank.
-                    QueryCase{"?9+15+73", "9+15+73"},
-                    // Escapes in either case; a "%" without two hex digits stays.
-                    QueryCase{"?09%2f15%2F1973", "09/15/1973"}, QueryCase{"?100%", "100%"},
-                    QueryCase{"?9%2-15", "9%2-15"}, QueryCase{"?%zz9", "%zz9"},
-                    // UTF-8, escaped or not, to code page 437: é is 130, ½ is 171.
-                    QueryCase{"?9%C3%A915%C3%A973", "9\x82" "15\x82" "73"}, QueryCase{"?9\xC2\xBD", "9\xAB"},
-                    // A character code page 437 lacks still separates fields.
-                    QueryCase{"?9%E2%82%AC15%E2%82%AC73", "9?15?73"},
-                    // Bytes that are no UTF-8 pass through, as on Linux.
-                    QueryCase{"?9%FF-15", "9\xFF-15"}, QueryCase{"?9%C3-15", "9\xC3-15"}));
+INSTANTIATE_TEST_SUITE_P(Queries, CommandLineFromQuery,
+                         testing::Values(QueryCase{"?9-15-73", "9-15-73"}, QueryCase{"9-15-73", "9-15-73"},
+                                         QueryCase{"", ""}, QueryCase{"?", ""},
+                                         // Blanks: leading ones go, inner and trailing ones stay.
+                                         QueryCase{"?9%2015%2073", "9 15 73"},
+                                         QueryCase{"?%20%209-15-73%20", "9-15-73 "}, QueryCase{"?%20%20", ""},
+                                         // "+" is a character like any other, not a blank.
+                                         QueryCase{"?9+15+73", "9+15+73"},
+                                         // Escapes in either case; a "%" without two hex digits stays.
+                                         QueryCase{"?09%2f15%2F1973", "09/15/1973"}, QueryCase{"?100%", "100%"},
+                                         QueryCase{"?9%2-15", "9%2-15"}, QueryCase{"?%zz9", "%zz9"},
+                                         // UTF-8, escaped or not, to code page 437: é is 130, ½ is 171.
+                                         QueryCase{"?9%C3%A915%C3%A973", "9\x82"
+                                                                         "15\x82"
+                                                                         "73"},
+                                         QueryCase{"?9\xC2\xBD", "9\xAB"},
+                                         // A character code page 437 lacks still separates fields.
+                                         QueryCase{"?9%E2%82%AC15%E2%82%AC73", "9?15?73"},
+                                         // Bytes that are no UTF-8 pass through, as on Linux.
+                                         QueryCase{"?9%FF-15", "9\xFF-15"}, QueryCase{"?9%C3-15", "9\xC3-15"}));
 
 struct KeyCase {
     const char* name;
@@ -58,10 +60,9 @@ TEST_P(PageKeyTranslation, GivesTheWindowsPcKey)
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, PageKeyTranslation,
-    testing::Values(KeyCase{"y", "y"}, KeyCase{"N", "N"}, KeyCase{"7", "7"}, KeyCase{" ", " "},
-                    KeyCase{"-", "-"}, KeyCase{"Enter", "\r"}, KeyCase{"Backspace", "\b"},
-                    KeyCase{"Escape", "\x1b"}, KeyCase{"Tab", "\t"}, KeyCase{"ArrowUp", "\0\x48"s},
-                    KeyCase{"ArrowLeft", "\0\x4b"s}, KeyCase{"ArrowRight", "\0\x4d"s},
+    testing::Values(KeyCase{"y", "y"}, KeyCase{"N", "N"}, KeyCase{"7", "7"}, KeyCase{" ", " "}, KeyCase{"-", "-"},
+                    KeyCase{"Enter", "\r"}, KeyCase{"Backspace", "\b"}, KeyCase{"Escape", "\x1b"}, KeyCase{"Tab", "\t"},
+                    KeyCase{"ArrowUp", "\0\x48"s}, KeyCase{"ArrowLeft", "\0\x4b"s}, KeyCase{"ArrowRight", "\0\x4d"s},
                     KeyCase{"ArrowDown", "\0\x50"s}, KeyCase{"Home", "\0\x47"s}, KeyCase{"End", "\0\x4f"s},
                     KeyCase{"PageUp", "\0\x49"s}, KeyCase{"PageDown", "\0\x51"s}, KeyCase{"Insert", "\0\x52"s},
                     KeyCase{"Delete", "\0\x53"s}, KeyCase{"F1", "\0\x3b"s}, KeyCase{"F10", "\0\x44"s},
@@ -69,10 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
                     // Characters of other layouts, in code page 437.
                     KeyCase{"\xC3\xA9", "\x82"}, KeyCase{"\xC3\x9F", "\xE1"}, KeyCase{"\xE2\x98\xBA", "\x01"},
                     // Nothing for keys that type nothing or what cannot be shown.
-                    KeyCase{"F11", std::nullopt}, KeyCase{"Shift", std::nullopt},
-                    KeyCase{"Unidentified", std::nullopt}, KeyCase{"Dead", std::nullopt},
-                    KeyCase{"\xE2\x82\xAC", std::nullopt}, KeyCase{"", std::nullopt}, KeyCase{"ab", std::nullopt},
-                    KeyCase{"\xFF", std::nullopt}, KeyCase{"a\xFF", std::nullopt}));
+                    KeyCase{"F11", std::nullopt}, KeyCase{"Shift", std::nullopt}, KeyCase{"Unidentified", std::nullopt},
+                    KeyCase{"Dead", std::nullopt}, KeyCase{"\xE2\x82\xAC", std::nullopt}, KeyCase{"", std::nullopt},
+                    KeyCase{"ab", std::nullopt}, KeyCase{"\xFF", std::nullopt}, KeyCase{"a\xFF", std::nullopt}));
 
 TEST(PageText, CodePage437TextSurvivesTheWayThroughThePage)
 {
@@ -85,7 +85,10 @@ TEST(PageText, CodePage437TextSurvivesTheWayThroughThePage)
     EXPECT_EQ(codePage437FromUtf8(pageTextFromCodes(everyCode)), everyCode);
     // Code 0 shows blank and comes back as one.
     EXPECT_EQ(pageTextFromCodes("9-15-73\0"s), "9-15-73 ");
-    EXPECT_EQ(pageTextFromCodes("9\x82" "15"), "9\xC3\xA9" "15");
+    EXPECT_EQ(pageTextFromCodes("9\x82"
+                                "15"),
+              "9\xC3\xA9"
+              "15");
 }
 
 } // namespace

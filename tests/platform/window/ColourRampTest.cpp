@@ -38,7 +38,10 @@ struct RampCase {
     int entries;
 };
 
-void PrintTo(const RampCase& rampCase, std::ostream* stream) { *stream << rampCase.description; }
+void PrintTo(const RampCase& rampCase, std::ostream* stream)
+{
+    *stream << rampCase.description;
+}
 
 class DirectColourRamp : public testing::TestWithParam<RampCase> {};
 
@@ -54,8 +57,7 @@ TEST_P(DirectColourRamp, ShowsBlackAsBlackAndEveryValueAsItself)
 
 INSTANTIATE_TEST_SUITE_P(Depths, DirectColourRamp,
                          testing::Values(RampCase{"16 bits, green wider", {5, 6, 5}, 64},
-                                         RampCase{"15 bits", {5, 5, 5}, 32},
-                                         RampCase{"24 bits", {8, 8, 8}, 256},
+                                         RampCase{"15 bits", {5, 5, 5}, 32}, RampCase{"24 bits", {8, 8, 8}, 256},
                                          RampCase{"8 bits, blue narrower", {3, 3, 2}, 8}),
                          [](const testing::TestParamInfo<RampCase>& caseInfo) {
                              return "Case" + std::to_string(caseInfo.index);

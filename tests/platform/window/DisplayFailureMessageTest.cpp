@@ -15,7 +15,10 @@ struct MessageCase {
     std::string line;
 };
 
-void PrintTo(const MessageCase& message, std::ostream* stream) { *stream << message.description; }
+void PrintTo(const MessageCase& message, std::ostream* stream)
+{
+    *stream << message.description;
+}
 
 class DisplayFailureMessageTest : public testing::TestWithParam<MessageCase> {};
 
@@ -28,22 +31,32 @@ TEST_P(DisplayFailureMessageTest, GivesTheReasonAndWhatWasTriedInOneLine)
 INSTANTIATE_TEST_SUITE_P(
     Settings, DisplayFailureMessageTest,
     testing::Values(
-        MessageCase{"nothing named", "No available video device", {},
+        MessageCase{"nothing named",
+                    "No available video device",
+                    {},
                     "biorhythm: cannot open a window: No available video device "
                     "(neither DISPLAY nor WAYLAND_DISPLAY is set)\n"},
-        MessageCase{"an X display", "x", {.display = ":93"},
+        MessageCase{"an X display",
+                    "x",
+                    {.display = ":93"},
                     "biorhythm: cannot open a window: x (tried DISPLAY=\":93\")\n"},
-        MessageCase{"a Wayland display", "x", {.waylandDisplay = "wayland-1"},
+        MessageCase{"a Wayland display",
+                    "x",
+                    {.waylandDisplay = "wayland-1"},
                     "biorhythm: cannot open a window: x (tried WAYLAND_DISPLAY=\"wayland-1\")\n"},
-        MessageCase{"both, and a driver asked for", "x11 not available",
+        MessageCase{"both, and a driver asked for",
+                    "x11 not available",
                     {.display = ":0", .waylandDisplay = "wayland-0", .videoDriver = "x11"},
                     "biorhythm: cannot open a window: x11 not available (tried DISPLAY=\":0\" and "
                     "WAYLAND_DISPLAY=\"wayland-0\", with SDL_VIDEODRIVER=\"x11\")\n"},
-        MessageCase{"set but empty", "x", {.display = ""},
-                    "biorhythm: cannot open a window: x (tried DISPLAY=\"\")\n"},
-        MessageCase{"control bytes in a value and in the reason", "bad\nline", {.display = ":1\x1b]2;PWNED\a"},
+        MessageCase{"set but empty", "x", {.display = ""}, "biorhythm: cannot open a window: x (tried DISPLAY=\"\")\n"},
+        MessageCase{"control bytes in a value and in the reason",
+                    "bad\nline",
+                    {.display = ":1\x1b]2;PWNED\a"},
                     "biorhythm: cannot open a window: bad\\x0aline (tried DISPLAY=\":1\\e]2;PWNED\\x07\")\n"},
-        MessageCase{"no reason from SDL", "", {.display = ":1"},
+        MessageCase{"no reason from SDL",
+                    "",
+                    {.display = ":1"},
                     "biorhythm: cannot open a window: no reason given (tried DISPLAY=\":1\")\n"}),
     [](const testing::TestParamInfo<MessageCase>& caseInfo) { return "Case" + std::to_string(caseInfo.index); });
 

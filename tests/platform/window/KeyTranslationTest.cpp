@@ -49,7 +49,10 @@ struct TranslationCase {
     WindowCommand command = WindowCommand::none;
 };
 
-void PrintTo(const TranslationCase& testCase, std::ostream* stream) { *stream << testCase.name; }
+void PrintTo(const TranslationCase& testCase, std::ostream* stream)
+{
+    *stream << testCase.name;
+}
 
 std::string caseName(const testing::TestParamInfo<TranslationCase>& info)
 {

@@ -14,12 +14,12 @@ TEST(VideoDriverChoice, InvisibleDriversCountOnlyWhenTheUserAskedForThem)
     };
     const Case cases[] = {
         {"x11", "", false},
-        {"wayland", "x11", false},          // whatever SDL found instead of the request is visible
+        {"wayland", "x11", false}, // whatever SDL found instead of the request is visible
         {"KMSDRM", "", false},
-        {"offscreen", "", true},            // the silent fallback when no display server answers
+        {"offscreen", "", true}, // the silent fallback when no display server answers
         {"dummy", "", true},
         {"offscreen", "x11", true},
-        {"offscreen", "offscreenx", true},  // a longer name is another name
+        {"offscreen", "offscreenx", true}, // a longer name is another name
         {"offscreen", "offscreen", false},
         {"offscreen", "OffScreen", false},
         {"dummy", "x11,dummy", false},
