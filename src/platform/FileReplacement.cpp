@@ -3,6 +3,7 @@
 #include "platform/EscapedText.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -144,10 +145,22 @@ void FileReplacement::finishWriting()
     }
 }
 
+// The new file and the old one trade names in one step, and the old one,
+// now under the new file's name, is then removed: the path never lacks a
+// whole file. A plain rename over the old file would do the same, but ext4
+// then starts writing the new file out at once, which costs more than the
+// rest of the run; where the system cannot trade names (another file
+// system, or nothing at the path any more) the plain rename does it.
 void FileReplacement::commit()
 {
     finishWriting();
     if (!replacing_) {
+        return;
+    }
+    if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0) {
+        // Only the old content is lost if this fails, which was the aim.
+        ::unlink(temporary_.c_str());
+        replacing_ = false;
         return;
     }
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
