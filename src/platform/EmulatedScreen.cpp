@@ -44,8 +44,11 @@ void EmulatedScreen::setPixel(int x, int y, int colour)
 
 void EmulatedScreen::clear()
 {
-    pixels_.fill(0);
+    if (changeCount_ != blankAtChange_) {
+        pixels_.fill(0);
+    }
     ++changeCount_;
+    blankAtChange_ = changeCount_;
     cursorRow_ = 1;
     cursorColumn_ = 1;
 }

@@ -78,6 +78,9 @@ private:
 
     std::array<std::uint8_t, width * height> pixels_{};
     std::uint64_t changeCount_ = 0;
+    // The change count when every pixel was last known to be 0: a clear
+    // with no change since has nothing to wipe.
+    std::uint64_t blankAtChange_ = 0;
     std::uint64_t scrollCount_ = 0;
     int cursorRow_ = 1;
     int cursorColumn_ = 1;

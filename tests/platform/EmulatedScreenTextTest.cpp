@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -180,6 +183,46 @@ TEST(EmulatedScreenText, ClearBlanksEveryPixelAndHomesTheCursor)
     }
     EXPECT_EQ(screen.cursorRow(), 1);
     EXPECT_EQ(screen.cursorColumn(), 1);
+}
+
+// A clear right after another has nothing to wipe and may skip the work, so
+// each way of putting pixels on the screen must count as a change: drawn
+// between two clears, nothing of it may survive the second.
+TEST(EmulatedScreenText, ClearWipesWhateverWasDrawnSinceTheClearBefore)
+{
+    struct Case {
+        const char* description;
+        std::function<void(EmulatedScreen&)> draw;
+    };
+    const std::vector<Case> cases{
+        {"text", [](EmulatedScreen& screen) { screen.printText("text"); }},
+        {"a line", [](EmulatedScreen& screen) { screen.drawLine(0, 0, 639, 349, 9, 0xFFFF); }},
+        {"a point", [](EmulatedScreen& screen) { screen.plotPoint(320, 175); }},
+        {"a box", [](EmulatedScreen& screen) { screen.drawBox(10, 10, 20, 20); }},
+        {"a filled cell", [](EmulatedScreen& screen) { screen.fillCell(3, 3, 12); }},
+        {"a cell's pixels set back",
+         [](EmulatedScreen& screen) {
+             EmulatedScreen::CellPixels cell{};
+             cell.fill(5);
+             screen.setCellPixels(7, 7, cell);
+         }},
+        {"text scrolled up",
+         [](EmulatedScreen& screen) {
+             screen.moveCursor(24, 1);
+             screen.printText("scrolled");
+             screen.endLine();
+         }},
+    };
+    for (const Case& drawing : cases) {
+        SCOPED_TRACE(drawing.description);
+        EmulatedScreen screen;
+        screen.clear();
+        screen.clear();
+        drawing.draw(screen);
+        ASSERT_NE(std::ranges::count(screen.pixels(), 0), EmulatedScreen::width * EmulatedScreen::height);
+        screen.clear();
+        EXPECT_EQ(std::ranges::count(screen.pixels(), 0), EmulatedScreen::width * EmulatedScreen::height);
+    }
 }
 
 } // namespace
