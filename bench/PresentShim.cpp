@@ -78,6 +78,21 @@ Function real(const char* name)
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
+// The whole window surface, as it is about to be shown.
+void keepWindowSurface(SDL_Window* window)
+{
+    SDL_Surface* const surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr) {
+        return;
+    }
+    std::vector<Uint32> pixels(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h));
+    if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                          SDL_PIXELFORMAT_ARGB8888, pixels.data(), surface->w * 4)
+        == 0) {
+        keepFrame(pixels, surface->w, surface->h);
+    }
+}
+
 } // namespace
 
 extern "C" {
@@ -104,15 +119,7 @@ int SDL_UpdateWindowSurface(SDL_Window* window)
 {
     static const auto update = real<int (*)(SDL_Window*)>("SDL_UpdateWindowSurface");
     if (std::getenv("PRESENT_SHIM_FRAMES") != nullptr) {
-        SDL_Surface* const surface = SDL_GetWindowSurface(window);
-        if (surface != nullptr) {
-            std::vector<Uint32> pixels(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h));
-            if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
-                                  SDL_PIXELFORMAT_ARGB8888, pixels.data(), surface->w * 4)
-                == 0) {
-                keepFrame(pixels, surface->w, surface->h);
-            }
-        }
+        keepWindowSurface(window);
     }
     const int status = update(window);
     noteTime();
@@ -124,15 +131,7 @@ int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rectangles,
 {
     static const auto update = real<int (*)(SDL_Window*, const SDL_Rect*, int)>("SDL_UpdateWindowSurfaceRects");
     if (std::getenv("PRESENT_SHIM_FRAMES") != nullptr) {
-        SDL_Surface* const surface = SDL_GetWindowSurface(window);
-        if (surface != nullptr) {
-            std::vector<Uint32> pixels(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h));
-            if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
-                                  SDL_PIXELFORMAT_ARGB8888, pixels.data(), surface->w * 4)
-                == 0) {
-                keepFrame(pixels, surface->w, surface->h);
-            }
-        }
+        keepWindowSurface(window);
     }
     const int status = update(window, rectangles, count);
     noteTime();

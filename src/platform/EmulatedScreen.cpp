@@ -149,16 +149,9 @@ void EmulatedScreen::paintCell(int row, int column, std::uint8_t code, int colou
 
 void EmulatedScreen::fillCell(int row, int column, int colour)
 {
-    if (row < 1 || row > rows || column < 1 || column > columns) {
-        return;
-    }
-    const int left = (column - 1) * cellWidth;
-    const int top = (row - 1) * cellHeight;
-    for (int line = 0; line < cellHeight; ++line) {
-        for (int bit = 0; bit < cellWidth; ++bit) {
-            setPixel(left + bit, top + line, colour);
-        }
-    }
+    CellPixels cell{};
+    cell.fill(static_cast<std::uint8_t>(colour & 15));
+    setCellPixels(row, column, cell);
 }
 
 EmulatedScreen::CellPixels EmulatedScreen::cellPixels(int row, int column) const

@@ -1,39 +1,23 @@
 #include "platform/FileReplacement.h"
 
+#include "support/FileContents.h"
 #include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
-#include <vector>
 
 namespace biorhythm {
 namespace {
 
-std::string contentOf(const std::filesystem::path& path)
-{
-    std::ifstream input(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
-}
-
 void writeFile(const std::filesystem::path& path, const std::string& content)
 {
     std::ofstream(path, std::ios::binary) << content;
-}
-
-std::vector<std::string> namesIn(const std::filesystem::path& directory)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::ranges::sort(names);
-    return names;
 }
 
 void replaceWith(const std::filesystem::path& path, const std::string& content)
@@ -55,7 +39,7 @@ TEST(FileReplacementTest, AReaderOfTheOldFileKeepsAllOfIt)
     replaceWith(path, "the new picture, longer");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(reader), std::istreambuf_iterator<char>()), "the old picture");
     EXPECT_EQ(contentOf(path), "the new picture, longer");
-    EXPECT_EQ(namesIn(directory.path()), std::vector<std::string>{"chart.png"});
+    EXPECT_EQ(namesIn(directory.path()), std::set<std::string>{"chart.png"});
 }
 
 // The path's file can go, or come, while the new one is being written: the
@@ -84,7 +68,7 @@ TEST(FileReplacementTest, TheNewFileTakesThePathWhateverBecameOfTheOldOne)
         std::fputs("new", replacement.stream());
         replacement.commit();
         EXPECT_EQ(contentOf(path), "new");
-        EXPECT_EQ(namesIn(directory.path()), std::vector<std::string>{"chart.png"});
+        EXPECT_EQ(namesIn(directory.path()), std::set<std::string>{"chart.png"});
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/EmulatedScreen.h"
 #include "platform/Palette.h"
 #include "platform/ScreenPicture.h"
+#include "support/FileContents.h"
 #include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
@@ -236,16 +237,6 @@ TEST_F(PngImageTest, AFullDiskThrows)
     EXPECT_THROW(writeScreenPng(full, EmulatedScreen{}), std::runtime_error);
 }
 
-std::vector<std::string> namesIn(const std::filesystem::path& directory)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::ranges::sort(names);
-    return names;
-}
-
 // A tmpfs of a few pages of its own, so that a full disk can be made on
 // purpose; mounting one needs root.
 class SmallFileSystem {
@@ -307,13 +298,13 @@ TEST(PngImageOnAFullDisk, KeepsTheEarlierFileWholeAndLeavesNoPartOfTheNewOne)
         EXPECT_NE(std::string(error.what()).find(path.string()), std::string::npos) << error.what();
     }
     EXPECT_EQ(fileBytes(path), earlier);
-    EXPECT_EQ(namesIn(disk.path()), (std::vector<std::string>{"chart.png", "filler"}));
+    EXPECT_EQ(namesIn(disk.path()), (std::set<std::string>{"chart.png", "filler"}));
 
     // With room again the new picture replaces the old one, and only it is left.
     std::filesystem::remove(disk / "filler");
     writeIndexedPng(path, 640, 350, large, standardPalette);
     EXPECT_EQ(readIndexedPng(path).indices, large);
-    EXPECT_EQ(namesIn(disk.path()), (std::vector<std::string>{"chart.png"}));
+    EXPECT_EQ(namesIn(disk.path()), (std::set<std::string>{"chart.png"}));
 }
 
 // The new file takes the place of the old one, not its permissions or links.
@@ -331,7 +322,7 @@ TEST_F(PngImageTest, ReplacingAFileKeepsItsPermissionsAndTheLinkToIt)
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(readIndexedPng(real).indices, colours);
     EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(namesIn(directory_.path()), (std::vector<std::string>{"link.png", "real.png"}));
+    EXPECT_EQ(namesIn(directory_.path()), (std::set<std::string>{"link.png", "real.png"}));
 }
 
 TEST_F(PngImageTest, FilesThatAreNotPalettePngsThrow)

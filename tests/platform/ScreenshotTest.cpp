@@ -2,6 +2,7 @@
 
 #include "platform/EmulatedScreen.h"
 #include "platform/PngImage.h"
+#include "support/FileContents.h"
 #include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
@@ -31,21 +32,6 @@ std::tm aMoment()
     moment.tm_min = 4;
     moment.tm_sec = 9;
     return moment;
-}
-
-std::string contentOf(const fs::path& path)
-{
-    std::ifstream input(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
-}
-
-std::set<std::string> namesIn(const fs::path& directory)
-{
-    std::set<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
 }
 
 EmulatedScreen someScreen()
