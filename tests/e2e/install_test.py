@@ -14,14 +14,10 @@ import subprocess
 import sys
 import tempfile
 
+from checklist import fail, finish
+
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 METAINFO = "org.example.biorhythm.metainfo.xml"
-failures = []
-
-
-def fail(message):
-    failures.append(message)
-    print("FAILED: " + message)
 
 
 def png_size(path):
@@ -123,9 +119,7 @@ def main():
         if not os.path.isfile(os.path.join(prefix, "share", "metainfo", METAINFO)):
             fail(f"share/metainfo/{METAINFO} is missing")
 
-    if failures:
-        sys.exit(1)
-    print("passed")
+    finish()
 
 
 if __name__ == "__main__":

@@ -12,15 +12,10 @@ import subprocess
 import sys
 import xml.etree.ElementTree as ElementTree
 
+from checklist import fail, failures, finish
+
 SKIPPED = 77
 SCREEN = ("640", "350")
-
-failures = []
-
-
-def fail(message):
-    failures.append(message)
-    print("FAILED: " + message)
 
 
 def main():
@@ -56,9 +51,7 @@ def main():
     if validated.returncode != 0:
         fail(f"appstreamcli validate ended with status {validated.returncode}: {validated.stderr.strip()}")
 
-    if failures:
-        sys.exit(1)
-    print("passed")
+    finish()
 
 
 if __name__ == "__main__":

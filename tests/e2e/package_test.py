@@ -16,6 +16,8 @@ import subprocess
 import sys
 import tempfile
 
+from checklist import fail, finish
+
 SKIPPED = 77
 METAINFO = "org.example.biorhythm.metainfo.xml"
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
@@ -33,13 +35,6 @@ EXPECTED_FILES = {
 # to 7, and 2 at byte 8 for the slowest, smallest compression (-9).
 GZIP_NAME_FLAG = 0x08
 GZIP_BEST = 2
-
-failures = []
-
-
-def fail(message):
-    failures.append(message)
-    print("FAILED: " + message)
 
 
 def run(command, **options):
@@ -252,9 +247,7 @@ def main():
         check_programs_run(extracted, version)
         check_lintian(package)
 
-    if failures:
-        sys.exit(1)
-    print("passed")
+    finish()
 
 
 if __name__ == "__main__":

@@ -12,14 +12,9 @@ import subprocess
 import sys
 import tempfile
 
+from checklist import fail, finish
+
 DISPLAY_FAILURE = "This program requires an EGA graphics card"
-
-failures = []
-
-
-def fail(message):
-    failures.append(message)
-    print("FAILED: " + message)
 
 
 def run(command):
@@ -92,9 +87,7 @@ def main():
     if completed.returncode != 2:
         fail(f"--version with other options: exit status {completed.returncode}, expected 2 (unknown option)")
 
-    if failures:
-        sys.exit(1)
-    print("passed")
+    finish()
 
 
 if __name__ == "__main__":

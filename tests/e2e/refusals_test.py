@@ -12,6 +12,7 @@ import sys
 import tempfile
 
 import pictures
+from checklist import fail, finish
 
 REFUSED = 3
 TODAY = "03-15-1987"
@@ -48,13 +49,6 @@ CASES = [
     (["9\u00b015\u00b073"], "", [], 0, (["9-15-73"], "")),
 ]
 
-failures = []
-
-
-def fail(message):
-    failures.append(message)
-    print("FAILED: " + message)
-
 
 def shoot(shot_program, directory, name, arguments, keys):
     path = os.path.join(directory, name + ".png")
@@ -85,9 +79,7 @@ def main():
             shown, expected = pictures.read_indexed_png(path), pictures.read_indexed_png(other_path)
             if (shown.indices, shown.palette) != (expected.indices, expected.palette):
                 fail(f"{name}: the screen differs from that of {same_as}")
-    if failures:
-        sys.exit(1)
-    print("passed")
+    finish()
 
 
 if __name__ == "__main__":

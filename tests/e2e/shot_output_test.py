@@ -11,18 +11,12 @@ import sys
 import tempfile
 
 import pictures
+from checklist import fail, finish
 
 CHART = ["--today", "03-15-1987"]
 BIRTH = ["9-15-73"]
 PALETTE_TYPE = 3
 RGB_TYPE = 2
-
-failures = []
-
-
-def fail(message):
-    failures.append(message)
-    print("FAILED: " + message)
 
 
 def run(shot_program, words, directory, stdout=subprocess.PIPE):
@@ -92,9 +86,7 @@ def main():
             if completed.returncode != 2 or named not in completed.stderr or os.path.exists(path("x.png")):
                 fail(f"{words[0]}: exit status {completed.returncode}, {completed.stderr!r}, expected 2 and {named!r}")
 
-    if failures:
-        sys.exit(1)
-    print("passed")
+    finish()
 
 
 if __name__ == "__main__":
