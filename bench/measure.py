@@ -8,6 +8,8 @@ run, and prints the figures:
    title into a 640 x 350 PNG, and beside /bin/true: hyperfine, the three
    commands taken in turn in rounds of a few runs each, so that a change in
    the machine's load falls on all three alike; medians and their ratios.
+   Once as the system places the processes, once with all of them held to
+   one processor.
 2. The cost of one chart in a long run: the processor time of biorhythm-shot
    drawing 1,000 charts (the answer "y" and an empty chart date, 999 times)
    against one chart.
@@ -123,11 +125,13 @@ def peak_memory_kib(command, cwd):
         return int(stream.read().split()[-1])
 
 
-def interleaved_times(commands, work, runs, processor=None):
+def interleaved_times(commands, work, runs, processor=None, pinned_to=None):
     """Seconds of each run of each named command: hyperfine in rounds of
     ROUND_RUNS runs of every command, so that all of them meet the same
     moments of the machine. With `processor` (a dictionary), also each
-    round's mean processor time (user + system) of each command, there."""
+    round's mean processor time (user + system) of each command, there.
+    With `pinned_to` (a processor number), hyperfine and every command run
+    on that one processor only."""
     times = {name: [] for name in commands}
     results = os.path.join(work, "hyperfine.json")
     rounds = max(1, (runs + ROUND_RUNS - 1) // ROUND_RUNS)
@@ -136,7 +140,9 @@ def interleaved_times(commands, work, runs, processor=None):
                      "--runs", str(ROUND_RUNS), "--style", "none", "--export-json", results]
         for name, command in commands.items():
             arguments += ["--command-name", name, shlex.join(command)]
-        subprocess.run(arguments, check=True, cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        pin = (lambda: os.sched_setaffinity(0, {pinned_to})) if pinned_to is not None else None
+        subprocess.run(arguments, check=True, cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       preexec_fn=pin)
         with open(results) as stream:
             for entry in json.load(stream)["results"]:
                 times[entry["command"]] += entry["times"]
@@ -147,7 +153,12 @@ def interleaved_times(commands, work, runs, processor=None):
 
 def measure_process_times(shots, work, runs):
     """Medians of the whole-process times of each version's biorhythm-shot,
-    of gnuplot and of /bin/true, in ms; peak memory and file sizes."""
+    of gnuplot and of /bin/true, in ms, as the system places the processes
+    and again with all of them on one processor; peak memory and file
+    sizes. A process placed on an idle processor finds its caches cold,
+    which costs the shot, whose run touches far more memory than
+    /bin/true's, a good part of a millisecond more here: the two figures
+    bound what a user meets."""
     plot = os.path.join(work, "gnuplot.png")
     script = os.path.join(work, "chart.gp")
     with open(script, "w") as stream:
@@ -158,8 +169,10 @@ def measure_process_times(shots, work, runs):
     commands["gnuplot"] = ["gnuplot", script]
     commands["true"] = ["/bin/true"]
     times = interleaved_times(commands, work, runs)
+    pinned = interleaved_times(commands, work, runs, pinned_to=max(os.sched_getaffinity(0)))
     median = statistics.median
     results = {"runs": len(times["true"]), "ms": {name: median(values) * 1000 for name, values in times.items()},
+               "pinned_ms": {name: median(values) * 1000 for name, values in pinned.items()},
                "peak_kib": {}, "png_bytes": {}}
     for version in shots:
         results["peak_kib"][version] = peak_memory_kib(commands[version], work)
@@ -392,6 +405,10 @@ def main():
         [f"{ms[version]:.3f} ms" for version in versions])
     row("gnuplot / biorhythm-shot", [f"{ms['gnuplot'] / ms[version]:.1f} x" for version in versions])
     row("biorhythm-shot / /bin/true", [f"{ms[version] / ms['true']:.2f} x" for version in versions])
+    pinned = process["pinned_ms"]
+    row("  ... all on one processor", [f"{pinned[version]:.3f} ms" for version in versions])
+    row("  ... gnuplot / biorhythm-shot", [f"{pinned['gnuplot'] / pinned[version]:.1f} x" for version in versions])
+    row("  ... biorhythm-shot / /bin/true", [f"{pinned[version] / pinned['true']:.2f} x" for version in versions])
     row(f"one more chart in a run of {LONG_RUN_CHARTS} (processor)", [f"{chart_us[version]:.0f} us"
                                                                      for version in versions])
     row(f"start to the chart's frame, median of {len(start['minimal'])}",
@@ -411,6 +428,7 @@ def main():
     print()
     print(f"  gnuplot {ms['gnuplot']:.2f} ms, {process['peak_kib']['gnuplot'] / 1024:.1f} MiB, "
           f"{process['png_bytes']['gnuplot']} B; /bin/true {ms['true']:.3f} ms")
+    print(f"  on one processor: gnuplot {pinned['gnuplot']:.2f} ms, /bin/true {pinned['true']:.3f} ms")
     print(f"  minimal SDL2 program: {median(start['minimal']):.1f} ms to its frame "
           f"({min(start['minimal']):.1f} to {max(start['minimal']):.1f}), "
           f"{window['peak_kib']['minimal'] / 1024:.1f} MiB")
