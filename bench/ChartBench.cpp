@@ -37,7 +37,7 @@ void drawWholeChart(benchmark::State& benchmarkState)
         const ChartInput input{birthDate, chartDate, monthTable, counts.daysLived, counts.referenceDayCount,
                                bannerText};
         benchmark::DoNotOptimize(drawChartScreen(input, calendarData, services));
-        benchmark::DoNotOptimize(services.screen().pixels().data());
+        benchmark::DoNotOptimize(services.screen().packedRow(0));
     }
 }
 

@@ -128,7 +128,7 @@ RunResult runOnce(const RunInput& input)
     result.status = runProgram(*services);
     require(!backEnd.graphicsOpen() && backEnd.restoreCount() == 1, "the display is not given back exactly once");
     checkWaitingPlace(services->screen());
-    result.pixels.assign(services->screen().pixels().begin(), services->screen().pixels().end());
+    result.pixels = services->screen().colourNumbers();
     return result;
 }
 

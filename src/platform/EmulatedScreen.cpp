@@ -29,13 +29,30 @@ std::array<std::uint32_t, 16> EmulatedScreen::palette() const
     return colours;
 }
 
+void EmulatedScreen::unpackColourNumbers(std::span<std::uint8_t, width * height> target) const
+{
+    auto out = target.begin();
+    for (const std::uint8_t pair : packed_) {
+        *out++ = static_cast<std::uint8_t>(pair >> 4);
+        *out++ = static_cast<std::uint8_t>(pair & 15);
+    }
+}
+
+std::vector<std::uint8_t> EmulatedScreen::colourNumbers() const
+{
+    std::vector<std::uint8_t> numbers(width * height);
+    unpackColourNumbers(std::span<std::uint8_t, width * height>(numbers));
+    return numbers;
+}
+
 void EmulatedScreen::setPixel(int x, int y, int colour)
 {
     if (x < 0 || x >= width || y < 0 || y >= height) {
         return;
     }
-    auto& stored = pixels_[static_cast<std::size_t>(y * width + x)];
-    const auto value = static_cast<std::uint8_t>(colour & 15);
+    auto& stored = packed_[static_cast<std::size_t>(y * rowBytes + x / 2)];
+    const int shift = (x & 1) == 0 ? 4 : 0;
+    const auto value = static_cast<std::uint8_t>((stored & ~(15 << shift)) | ((colour & 15) << shift));
     if (stored != value) {
         stored = value;
         ++changeCount_;
@@ -45,7 +62,7 @@ void EmulatedScreen::setPixel(int x, int y, int colour)
 void EmulatedScreen::clear()
 {
     if (changeCount_ != blankAtChange_) {
-        pixels_.fill(0);
+        packed_.fill(0);
     }
     ++changeCount_;
     blankAtChange_ = changeCount_;
@@ -80,9 +97,9 @@ void EmulatedScreen::scrollUp()
 {
     // Rows 1 to 24 move up one row; row 25 stays where it is.
     constexpr int scrolledLines = (rows - 1) * cellHeight;
-    const auto begin = pixels_.begin();
-    std::copy(begin + cellHeight * width, begin + scrolledLines * width, begin);
-    std::fill(begin + (scrolledLines - cellHeight) * width, begin + scrolledLines * width, 0);
+    const auto begin = packed_.begin();
+    std::copy(begin + cellHeight * rowBytes, begin + scrolledLines * rowBytes, begin);
+    std::fill(begin + (scrolledLines - cellHeight) * rowBytes, begin + scrolledLines * rowBytes, 0);
     ++changeCount_;
     ++scrollCount_;
 }
@@ -105,14 +122,16 @@ void EmulatedScreen::endLine()
 
 namespace {
 
-// Each glyph row byte spread to eight pixel bytes of 0xFF or 0x00.
-constexpr std::array<std::uint64_t, 256> spreadRows = [] {
-    std::array<std::uint64_t, 256> table{};
+// Each glyph row byte spread to the four bytes of its eight pixels, each
+// pixel 0xF or 0x0: the leftmost at the lowest address, high half first.
+constexpr std::array<std::uint32_t, 256> spreadRows = [] {
+    std::array<std::uint32_t, 256> table{};
     for (std::size_t bits = 0; bits < 256; ++bits) {
-        std::uint64_t spread = 0;
+        std::uint32_t spread = 0;
         for (int bit = 0; bit < 8; ++bit) {
             if ((bits >> (7 - bit)) & 1) {
-                spread |= std::uint64_t{0xFF} << (8 * bit); // leftmost pixel at the lowest address
+                const int shift = 8 * (bit / 2) + ((bit & 1) == 0 ? 4 : 0);
+                spread |= std::uint32_t{0xF} << shift;
             }
         }
         table[bits] = spread;
@@ -129,18 +148,19 @@ void EmulatedScreen::paintCell(int row, int column, std::uint8_t code, int colou
     }
     // A cell lies wholly on the screen, so it is written eight pixels at a time.
     static_assert(std::endian::native == std::endian::little);
+    static_assert(cellWidth == 8);
     const Glyph& glyph = glyphTable[code];
-    const std::uint64_t ink = std::uint64_t{0x0101010101010101} * static_cast<std::uint64_t>(colour & 15);
+    const std::uint32_t ink = std::uint32_t{0x11111111} * static_cast<std::uint32_t>(colour & 15);
     std::uint8_t* line =
-        &pixels_[static_cast<std::size_t>(((row - 1) * cellHeight) * width + (column - 1) * cellWidth)];
+        &packed_[static_cast<std::size_t>(((row - 1) * cellHeight) * rowBytes + (column - 1) * (cellWidth / 2))];
     bool changed = false;
     for (const std::uint8_t bits : glyph) {
-        const std::uint64_t value = spreadRows[bits] & ink;
-        std::uint64_t previous = 0;
+        const std::uint32_t value = spreadRows[bits] & ink;
+        std::uint32_t previous = 0;
         std::memcpy(&previous, line, sizeof previous);
         changed = changed || previous != value;
         std::memcpy(line, &value, sizeof value);
-        line += width;
+        line += rowBytes;
     }
     if (changed) {
         ++changeCount_;

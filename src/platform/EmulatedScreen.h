@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
+#include <vector>
 
 namespace biorhythm {
 
@@ -25,11 +27,25 @@ public:
         int y = 0;
     };
 
+    // A row holds two pixels a byte, the left one in the high half: half
+    // the memory to fault in and to wipe of a byte a pixel, and already the
+    // rows of a 16-colour PNG.
+    static constexpr int rowBytes = width / 2;
+    static_assert(width % 2 == 0);
+
     EmulatedScreen();
 
     // Pixels and what they show.
-    std::uint8_t pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y * width + x)]; }
-    const std::array<std::uint8_t, width * height>& pixels() const { return pixels_; }
+    std::uint8_t pixel(int x, int y) const
+    {
+        const std::uint8_t pair = packed_[static_cast<std::size_t>(y * rowBytes + x / 2)];
+        return (x & 1) == 0 ? static_cast<std::uint8_t>(pair >> 4) : static_cast<std::uint8_t>(pair & 15);
+    }
+    // Row y (0 to height - 1), rowBytes bytes as stored.
+    const std::uint8_t* packedRow(int y) const { return packed_.data() + static_cast<std::size_t>(y * rowBytes); }
+    // Every pixel's colour number, a byte each, row by row.
+    void unpackColourNumbers(std::span<std::uint8_t, width * height> target) const;
+    std::vector<std::uint8_t> colourNumbers() const;
     // 0xRRGGBB of each colour number, colour 0 as set by setBackgroundColour.
     std::array<std::uint32_t, 16> palette() const;
     // Grows whenever something visible changes, so back ends redraw only then.
@@ -76,7 +92,7 @@ private:
     void advanceRow();
     void scrollUp();
 
-    std::array<std::uint8_t, width * height> pixels_{};
+    std::array<std::uint8_t, rowBytes * height> packed_{};
     std::uint64_t changeCount_ = 0;
     // The change count when every pixel was last known to be 0: a clear
     // with no change since has nothing to wipe.

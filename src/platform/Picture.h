@@ -25,6 +25,9 @@ public:
     // (a palette picture only), for a writer to take them as they are;
     // nothing otherwise, and then fillRow gives them.
     virtual const std::uint8_t* colourNumberRow(int /*y*/) const noexcept { return nullptr; }
+    // The same two a byte, the left one in the high half ((width() + 1) / 2
+    // bytes), where the picture holds them so: what a 16-colour PNG row is.
+    virtual const std::uint8_t* packedColourRow(int /*y*/) const noexcept { return nullptr; }
 };
 
 } // namespace biorhythm

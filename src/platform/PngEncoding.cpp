@@ -457,6 +457,14 @@ std::vector<std::uint8_t> encodePng(const Picture& picture)
     for (std::size_t y = 0; y < rows; ++y) {
         std::uint8_t* const row = deflater.nextRow();
         row[0] = 0; // no filter
+        const std::uint8_t* const packed = palette ? picture.packedColourRow(static_cast<int>(y)) : nullptr;
+        if (packed != nullptr) {
+            // Four bits cannot hold a number above 15: nothing to check.
+            std::memcpy(row + 1, packed, rowStride - 1);
+            check.add(row, rowStride);
+            deflater.deflateRow();
+            continue;
+        }
         const std::uint8_t* numbers = palette ? picture.colourNumberRow(static_cast<int>(y)) : nullptr;
         if (numbers == nullptr) {
             pixels.resize(columns);

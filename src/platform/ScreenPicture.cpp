@@ -12,6 +12,7 @@ ScreenPicture::ScreenPicture(const EmulatedScreen& screen, int scale, bool stret
     if (stretched) {
         stretch_.emplace(PixelSize{EmulatedScreen::width, EmulatedScreen::height},
                          PixelSize{shownScreenSize.width * scale_, shownScreenSize.height * scale_});
+        colourNumbers_.resize(EmulatedScreen::width * EmulatedScreen::height);
     }
 }
 
@@ -35,7 +36,12 @@ void ScreenPicture::fillRow(int y, std::span<std::uint32_t> pixels) const noexce
         return;
     }
     if (stretch_) {
-        stretch_->scaleOneRow(y, screen_.pixels(), screen_.palette(), pixels.data());
+        if (unpackedAtChange_ != screen_.changeCount()) {
+            screen_.unpackColourNumbers(
+                std::span<std::uint8_t, EmulatedScreen::width * EmulatedScreen::height>(colourNumbers_));
+            unpackedAtChange_ = screen_.changeCount();
+        }
+        stretch_->scaleOneRow(y, colourNumbers_, screen_.palette(), pixels.data());
         return;
     }
     const int screenRow = y / scale_;
@@ -44,12 +50,12 @@ void ScreenPicture::fillRow(int y, std::span<std::uint32_t> pixels) const noexce
     }
 }
 
-const std::uint8_t* ScreenPicture::colourNumberRow(int y) const noexcept
+const std::uint8_t* ScreenPicture::packedColourRow(int y) const noexcept
 {
     if (stretch_ || scale_ != 1 || y < 0 || y >= EmulatedScreen::height) {
         return nullptr;
     }
-    return screen_.pixels().data() + static_cast<std::size_t>(y) * EmulatedScreen::width;
+    return screen_.packedRow(y);
 }
 
 } // namespace biorhythm

@@ -4,7 +4,9 @@
 #include "platform/Picture.h"
 #include "platform/SharpScaling.h"
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace biorhythm {
 
@@ -22,12 +24,16 @@ public:
     int height() const noexcept override;
     std::optional<Palette> palette() const noexcept override;
     void fillRow(int y, std::span<std::uint32_t> pixels) const noexcept override;
-    const std::uint8_t* colourNumberRow(int y) const noexcept override;
+    const std::uint8_t* packedColourRow(int y) const noexcept override;
 
 private:
     const EmulatedScreen& screen_;
     int scale_ = 1;
     std::optional<SharpScaler> stretch_;
+    // The screen a byte a pixel for the scaler (room made at the start),
+    // unpacked again whenever the screen has changed since.
+    mutable std::vector<std::uint8_t> colourNumbers_;
+    mutable std::optional<std::uint64_t> unpackedAtChange_;
 };
 
 } // namespace biorhythm

@@ -79,7 +79,7 @@ protected:
 inline int countOfColour(const EmulatedScreen& screen, int colour)
 {
     int count = 0;
-    for (const std::uint8_t value : screen.pixels()) {
+    for (const std::uint8_t value : screen.colourNumbers()) {
         count += value == colour ? 1 : 0;
     }
     return count;

@@ -179,20 +179,21 @@ TEST_F(Curves, LaterCurvesOverdrawEarlierOnes)
     constexpr float daysLived = 10000;
     // The screen that painting the curves one over the other in table order
     // gives, from each curve drawn alone.
-    std::array<std::uint8_t, EmulatedScreen::width * EmulatedScreen::height> expected{};
+    std::vector<std::uint8_t> expected(EmulatedScreen::width * EmulatedScreen::height);
     for (const Cycle& cycle : cycleTable) {
         services.clearScreen();
         drawCurve(cycle, daysLived, services);
+        const std::vector<std::uint8_t> alone = screen().colourNumbers();
         for (std::size_t index = 0; index < expected.size(); ++index) {
-            if (screen().pixels()[index] != 0) {
-                expected[index] = screen().pixels()[index];
+            if (alone[index] != 0) {
+                expected[index] = alone[index];
             }
         }
     }
 
     services.clearScreen();
     drawCurves(daysLived, services);
-    EXPECT_TRUE(screen().pixels() == expected);
+    EXPECT_TRUE(screen().colourNumbers() == expected);
     // Emotional comes last: the graphics position is its last sample.
     const auto lastRow = closedFormRow(10000, 28, lastSampleColumn);
     ASSERT_TRUE(lastRow.has_value());

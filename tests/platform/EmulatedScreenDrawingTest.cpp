@@ -150,6 +150,44 @@ TEST(EmulatedScreenDrawing, PixelsAreReplacedNotCombined)
     EXPECT_TRUE(litPixels(screen).empty());
 }
 
+// Two pixels share a byte of the screen: each must be written without
+// touching its neighbour, and every way of reading them must agree.
+TEST(EmulatedScreenDrawing, NeighbouringPixelsKeepEachOther)
+{
+    EmulatedScreen screen;
+    screen.drawLine(0, 0, 0, 3, 9, 0xFFFF);   // even column
+    screen.drawLine(1, 0, 1, 3, 6, 0xFFFF);   // odd column
+    screen.drawLine(1, 2, 1, 3, 0, 0xFFFF);   // blanked again, beside a lit pixel
+    screen.drawLine(638, 5, 639, 5, 15, 0xFFFF);
+    screen.fillCell(2, 2, 12);                // columns 8 to 15, rows 14 to 27
+    screen.paintCell(3, 3, 'W', 10);
+
+    EXPECT_EQ(screen.pixel(0, 0), 9);
+    EXPECT_EQ(screen.pixel(1, 0), 6);
+    EXPECT_EQ(screen.pixel(0, 2), 9);
+    EXPECT_EQ(screen.pixel(1, 2), 0);
+    EXPECT_EQ(screen.packedRow(0)[0], 0x96); // the left pixel in the high half
+    EXPECT_EQ(screen.packedRow(2)[0], 0x90);
+    EXPECT_EQ(screen.packedRow(5)[EmulatedScreen::rowBytes - 1], 0xFF);
+    EXPECT_EQ(screen.pixel(7, 14), 0);
+    EXPECT_EQ(screen.pixel(8, 14), 12);
+    EXPECT_EQ(screen.pixel(15, 27), 12);
+    EXPECT_EQ(screen.pixel(16, 27), 0);
+
+    const std::vector<std::uint8_t> numbers = screen.colourNumbers();
+    int mismatches = 0;
+    for (int y = 0; y < EmulatedScreen::height; ++y) {
+        const std::uint8_t* const row = screen.packedRow(y);
+        for (int x = 0; x < EmulatedScreen::width; ++x) {
+            const int packed = (x & 1) == 0 ? row[x / 2] >> 4 : row[x / 2] & 15;
+            const int number = numbers[static_cast<std::size_t>(y * EmulatedScreen::width + x)];
+            mismatches += packed != screen.pixel(x, y) || number != screen.pixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_NE(std::ranges::count(numbers, 10), 0); // the glyph's ink
+}
+
 TEST(EmulatedScreenDrawing, LineToStartsAtTheGraphicsPosition)
 {
     EmulatedScreen screen;

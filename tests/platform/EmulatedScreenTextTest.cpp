@@ -178,7 +178,7 @@ TEST(EmulatedScreenText, ClearBlanksEveryPixelAndHomesTheCursor)
     screen.printText("text");
     screen.drawLine(0, 0, 639, 349, 15, 0xFFFF);
     screen.clear();
-    for (const std::uint8_t pixel : screen.pixels()) {
+    for (const std::uint8_t pixel : screen.colourNumbers()) {
         ASSERT_EQ(pixel, 0);
     }
     EXPECT_EQ(screen.cursorRow(), 1);
@@ -219,9 +219,9 @@ TEST(EmulatedScreenText, ClearWipesWhateverWasDrawnSinceTheClearBefore)
         screen.clear();
         screen.clear();
         drawing.draw(screen);
-        ASSERT_NE(std::ranges::count(screen.pixels(), 0), EmulatedScreen::width * EmulatedScreen::height);
+        ASSERT_NE(std::ranges::count(screen.colourNumbers(), 0), EmulatedScreen::width * EmulatedScreen::height);
         screen.clear();
-        EXPECT_EQ(std::ranges::count(screen.pixels(), 0), EmulatedScreen::width * EmulatedScreen::height);
+        EXPECT_EQ(std::ranges::count(screen.colourNumbers(), 0), EmulatedScreen::width * EmulatedScreen::height);
     }
 }
 

@@ -95,8 +95,8 @@ TEST_F(PngImageTest, ScreenReadsBackWithItsPixelsAndPalette)
     screen.drawLine(0, 349, 639, 0, 12, 0xFFFF);
     screen.drawLine(10, 200, 630, 200, 10, 0xF0F0);
     screen.drawBox(100, 100, 300, 150);
-    ASSERT_TRUE(
-        std::any_of(screen.pixels().begin(), screen.pixels().end(), [](std::uint8_t colour) { return colour == 12; }));
+    const std::vector<std::uint8_t> drawn = screen.colourNumbers();
+    ASSERT_TRUE(std::ranges::any_of(drawn, [](std::uint8_t colour) { return colour == 12; }));
 
     const std::filesystem::path path = directory_ / "screen.png";
     writeScreenPng(path, screen);
@@ -104,7 +104,7 @@ TEST_F(PngImageTest, ScreenReadsBackWithItsPixelsAndPalette)
     const IndexedImage image = readIndexedPng(path);
     EXPECT_EQ(image.width, EmulatedScreen::width);
     EXPECT_EQ(image.height, EmulatedScreen::height);
-    EXPECT_TRUE(std::equal(image.indices.begin(), image.indices.end(), screen.pixels().begin(), screen.pixels().end()));
+    EXPECT_TRUE(std::ranges::equal(image.indices, drawn));
     const std::array<std::uint32_t, 16> palette = screen.palette();
     EXPECT_EQ(image.palette, std::vector<std::uint32_t>(palette.begin(), palette.end()));
     EXPECT_EQ(image.palette[0], egaRegisterColour(1));

@@ -69,6 +69,22 @@ TEST(ScreenPicture, StretchedItIsFourByThreeInColours)
     }
 }
 
+TEST(ScreenPicture, EveryRowShowsTheScreenAsItIsWhenTheRowIsAskedFor)
+{
+    for (const bool stretched : {false, true}) {
+        SCOPED_TRACE(stretched);
+        EmulatedScreen screen = busyScreen();
+        const ScreenPicture picture(screen, 1, stretched);
+        const std::vector<std::uint32_t> before = rowOf(picture, 0);
+        screen.clear();
+        const std::vector<std::uint32_t> after = rowOf(picture, 0);
+        EXPECT_NE(before, after);
+        EXPECT_TRUE(std::ranges::all_of(after, [&](std::uint32_t value) {
+            return value == (stretched ? screen.palette()[0] : 0u);
+        }));
+    }
+}
+
 TEST(ScreenPicture, StretchedRowsWithinOneScreenRowAreExactAndOthersMixTheirTwoRows)
 {
     const EmulatedScreen screen = busyScreen();

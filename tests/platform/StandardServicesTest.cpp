@@ -50,7 +50,7 @@ TEST(StandardServices, UnavailableGraphicsFailsAndTextGoesToTheStartModeConsole)
     EXPECT_EQ(backEnd.console().transcript(), "[clear][at 5,10]message\n");
     EXPECT_EQ(backEnd.console().restoreCount(), 1);
     EXPECT_EQ(backEnd.restoreCount(), 0);
-    for (const std::uint8_t pixel : services.screen().pixels()) {
+    for (const std::uint8_t pixel : services.screen().colourNumbers()) {
         ASSERT_EQ(pixel, 0);
     }
 }

@@ -127,15 +127,22 @@ void WebBackEnd::waitForRestart()
 void WebBackEnd::show(const EmulatedScreen& screen)
 {
     const std::array<std::uint32_t, 16> palette = screen.palette();
-    rgba_.resize(screen.pixels().size() * bytesPerPixel);
+    rgba_.resize(std::size_t{EmulatedScreen::width} * EmulatedScreen::height * bytesPerPixel);
     std::size_t target = 0;
-    for (const std::uint8_t colour : screen.pixels()) {
-        const std::uint32_t rgb = palette[colour & 15u];
+    const auto put = [&](std::uint32_t colour) {
+        const std::uint32_t rgb = palette[colour];
         rgba_[target] = static_cast<std::uint8_t>(rgb >> 16);
         rgba_[target + 1] = static_cast<std::uint8_t>(rgb >> 8);
         rgba_[target + 2] = static_cast<std::uint8_t>(rgb);
         rgba_[target + 3] = 0xFF;
         target += bytesPerPixel;
+    };
+    for (int y = 0; y < EmulatedScreen::height; ++y) {
+        const std::uint8_t* const row = screen.packedRow(y);
+        for (int pair = 0; pair < EmulatedScreen::rowBytes; ++pair) {
+            put(row[pair] >> 4u);
+            put(row[pair] & 15u);
+        }
     }
     page::showScreen(rgba_, EmulatedScreen::width, EmulatedScreen::height);
     shownChangeCount_ = screen.changeCount();

@@ -183,7 +183,8 @@ SdlWindow::~SdlWindow()
 
 void SdlWindow::show(const EmulatedScreen& screen)
 {
-    colourNumbers_.assign(screen.pixels().begin(), screen.pixels().end());
+    colourNumbers_.resize(EmulatedScreen::width * EmulatedScreen::height);
+    screen.unpackColourNumbers(std::span<std::uint8_t, EmulatedScreen::width * EmulatedScreen::height>(colourNumbers_));
     palette_ = screen.palette();
     shown_ = true;
     drawnSurface_ = nullptr;
