@@ -298,14 +298,47 @@ std::uint8_t* putText(std::uint8_t* output, const char* text)
 
 // zlib's Adler-32 check of the uncompressed bytes, taken as they come. Sixteen bytes
 // at a time where the processor has SSE2: their sum, and their sum weighted
-// 16 down to 1, which is what they add to the running sum of sums.
+// 16 down to 1, which is what they add to the running sum of sums. The
+// sums are reduced only every `bytesBetweenReductions`, not at every call:
+// a call a row would otherwise spend more on the divisions than on its row.
 class Adler32 {
 public:
     void add(const std::uint8_t* bytes, std::size_t size)
     {
+        while (size > 0) {
+            const std::size_t part = std::min(size, bytesBetweenReductions - unreduced_);
+            addUnreduced(bytes, part);
+            bytes += part;
+            size -= part;
+            unreduced_ += part;
+            if (unreduced_ == bytesBetweenReductions) {
+                reduce();
+            }
+        }
+    }
+
+    std::uint32_t value() const
+    {
+        return static_cast<std::uint32_t>(((sumOfSums_ % modulus) << 16) | (sum_ % modulus));
+    }
+
+private:
+    static constexpr std::uint64_t modulus = 65521;
+    // With both sums below the modulus at its start, a stretch of this
+    // many bytes leaves the sum below 2^28 and the sum of sums below 2^48.
+    static constexpr std::size_t bytesBetweenReductions = std::size_t{1} << 20;
+
+    void reduce()
+    {
+        sum_ %= modulus;
+        sumOfSums_ %= modulus;
+        unreduced_ = 0;
+    }
+
+    void addUnreduced(const std::uint8_t* bytes, std::size_t size)
+    {
 #if defined(__SSE2__)
-        // The most bytes whose sums cannot overflow 32 bits before the
-        // modulus is taken, in whole 16-byte steps.
+        // The most 16-byte steps whose 32-bit lanes cannot overflow.
         constexpr std::size_t longestBlock = 5552 / 16;
         const __m128i zero = _mm_setzero_si128();
         const __m128i lowWeights = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
@@ -324,25 +357,16 @@ public:
                 bytes += 16;
             }
             size -= steps * 16;
-            sumOfSums_ = (sumOfSums_ + 16 * steps * sum_ + 16 * total(earlierSums) + total(weighted)) % modulus;
-            sum_ = (sum_ + total(sums)) % modulus;
+            sumOfSums_ += 16 * steps * sum_ + 16 * total(earlierSums) + total(weighted);
+            sum_ += total(sums);
         }
 #endif
         for (; size > 0; --size) {
             sum_ += *bytes++;
             sumOfSums_ += sum_;
         }
-        sum_ %= modulus;
-        sumOfSums_ %= modulus;
     }
 
-    std::uint32_t value() const
-    {
-        return static_cast<std::uint32_t>((sumOfSums_ << 16) | sum_);
-    }
-
-private:
-    static constexpr std::uint64_t modulus = 65521;
 #if defined(__SSE2__)
     static std::uint64_t total(__m128i lanes)
     {
@@ -353,6 +377,7 @@ private:
 #endif
     std::uint64_t sum_ = 1;
     std::uint64_t sumOfSums_ = 0;
+    std::size_t unreduced_ = 0;
 };
 
 // Two colour numbers a byte, the left one in the high half; the numbers of

@@ -184,6 +184,26 @@ TEST(PngEncoding, PicturesOfColoursReadBackExactly)
     }
 }
 
+// The stream's check is reduced only now and then: a stream of more than a
+// mebibyte of the largest bytes, white, then noise, must still carry the
+// right one (zlib refuses the file otherwise).
+TEST(PngEncoding, StreamsOfMoreThanAMebibyteKeepTheirCheck)
+{
+    constexpr int width = 6000;
+    constexpr int height = 70; // 70 rows of 18,001 bytes: 1.2 MiB
+    std::mt19937 generator(11);
+    std::uniform_int_distribution<std::uint32_t> anyColour(0, 0xFFFFFF);
+    std::vector<std::uint32_t> colours;
+    for (int index = 0; index < width * height; ++index) {
+        colours.push_back(index < width * (height - 2) ? 0xFFFFFFu : anyColour(generator));
+    }
+    const ScratchDirectory directory;
+    const std::filesystem::path path = directory.path() / "large.png";
+    writePngFile(path, ColourRows(width, height, colours));
+    const ColourImage image = readColourPng(path);
+    EXPECT_TRUE(image.colours == colours);
+}
+
 // A screen is mostly runs and repeated rows: the file stays small. The
 // limits are far above what the encoder gives, and far below a file of
 // literals only.
