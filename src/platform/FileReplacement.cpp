@@ -3,7 +3,6 @@
 #include "platform/EscapedText.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -66,16 +65,21 @@ std::string temporaryPattern(const std::string& target)
 FileReplacement::FileReplacement(const std::string& path) : shownPath_(escapedText(path))
 {
     struct stat found {};
-    const bool exists = ::stat(path.c_str(), &found) == 0;
+    bool exists = ::lstat(path.c_str(), &found) == 0;
+    const bool link = exists && S_ISLNK(found.st_mode);
+    if (link) {
+        exists = ::stat(path.c_str(), &found) == 0;
+    }
     if (exists && !S_ISREG(found.st_mode)) {
-        stream_ = std::fopen(path.c_str(), "wb");
-        if (stream_ == nullptr) {
+        descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (descriptor_ < 0) {
             const int openError = errno;
             throw std::runtime_error("cannot open " + shownPath_ + " for writing: " + systemError(openError));
         }
         return;
     }
-    target_ = exists ? resolvedPath(path) : path;
+    // Only a link needs resolving: any other name is replaced where it is.
+    target_ = link && exists ? resolvedPath(path) : path;
     openTemporary(temporaryPattern(target_), modeFor(exists ? &found : nullptr));
 }
 
@@ -99,21 +103,14 @@ void FileReplacement::openTemporary(std::string pattern, mode_t mode)
     }
     temporary_ = pattern;
     replacing_ = true;
+    descriptor_ = descriptor;
     ::fchmod(descriptor, mode);
-    stream_ = ::fdopen(descriptor, "wb");
-    if (stream_ == nullptr) {
-        const int openError = errno;
-        ::close(descriptor);
-        ::unlink(temporary_.c_str());
-        replacing_ = false;
-        throw std::runtime_error("cannot open " + shownPath_ + " for writing: " + systemError(openError));
-    }
 }
 
 FileReplacement::~FileReplacement()
 {
-    if (stream_ != nullptr) {
-        std::fclose(stream_);
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
     }
     if (replacing_) {
         ::unlink(temporary_.c_str());
@@ -125,23 +122,33 @@ void FileReplacement::fail(const std::string& reason) const
     throw std::runtime_error("cannot write " + shownPath_ + ": " + reason);
 }
 
+void FileReplacement::write(std::span<const std::uint8_t> bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            fail(systemError(errno));
+        }
+        if (written == 0) {
+            fail(systemError(ENOSPC));
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+}
+
 // The file is not forced to the disk: that waits for the disk, several
-// times the whole run, and a full disk shows at the flush or the close all
+// times the whole run, and a full disk shows at a write or the close all
 // the same. While the system runs, the path shows the old or the whole new
 // file either way.
 void FileReplacement::finishWriting()
 {
-    // Buffered data reaches the file only now, so a full disk shows here.
-    std::FILE* const stream = stream_;
-    stream_ = nullptr;
-    const bool flushed = std::fflush(stream) == 0;
-    int writeError = errno;
-    const bool closed = std::fclose(stream) == 0;
-    if (flushed && !closed) {
-        writeError = errno;
-    }
-    if (!flushed || !closed) {
-        fail(systemError(writeError));
+    const int descriptor = descriptor_;
+    descriptor_ = -1;
+    if (::close(descriptor) != 0 && errno != EINTR) {
+        fail(systemError(errno));
     }
 }
 

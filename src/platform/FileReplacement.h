@@ -1,7 +1,8 @@
 #pragma once
 
-#include <cstdio>
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <sys/types.h>
 
@@ -26,10 +27,12 @@ public:
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
 
-    std::FILE* stream() const { return stream_; }
-    // Flushes and closes the new file and puts it at the path.
+    // Writes all of `bytes`, straight to the file: the content is written
+    // whole, so a buffer of its own would only copy it.
+    void write(std::span<const std::uint8_t> bytes);
+    // Closes the new file and puts it at the path.
     void commit();
-    // Flushes and closes the new file and gives it the first of the names
+    // Closes the new file and gives it the first of the names
     // nameFor(1), nameFor(2), ... that no file in its directory holds: it
     // never replaces a file. Returns the path it took.
     std::string commitUnderFreeName(const std::function<std::string(int attempt)>& nameFor);
@@ -43,7 +46,7 @@ private:
     std::string shownPath_;
     std::string target_;
     std::string temporary_;
-    std::FILE* stream_ = nullptr;
+    int descriptor_ = -1;
     bool replacing_ = false;
 };
 

@@ -60,9 +60,7 @@ void writePngFile(const std::string& path, const Picture& picture)
     // Encoded first, so that an impossible picture makes no file at all.
     const std::vector<std::uint8_t> encoded = encodePng(picture);
     FileReplacement file(path);
-    if (std::fwrite(encoded.data(), 1, encoded.size(), file.stream()) != encoded.size()) {
-        file.fail(std::strerror(errno));
-    }
+    file.write(encoded);
     file.commit();
 }
 

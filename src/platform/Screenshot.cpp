@@ -2,7 +2,7 @@
 
 #include "platform/EscapedText.h"
 #include "platform/FileReplacement.h"
-#include "platform/PngImage.h"
+#include "platform/PngEncoding.h"
 #include "platform/ScreenPicture.h"
 
 #include <array>
@@ -59,7 +59,7 @@ std::string screenshotName(const std::tm& localTime, int attempt)
 fs::path saveScreenshot(const EmulatedScreen& screen, const fs::path& directory, const std::tm& localTime)
 {
     FileReplacement file(FileReplacement::NewFileIn{directory.string()});
-    writePng(file.stream(), ScreenPicture(screen, 1, false), escapedText(directory.string()));
+    file.write(encodePng(ScreenPicture(screen, 1, false)));
     return file.commitUnderFreeName([&localTime](int attempt) { return screenshotName(localTime, attempt); });
 }
 

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cstdint>
+#include <span>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,10 +21,15 @@ void writeFile(const std::filesystem::path& path, const std::string& content)
     std::ofstream(path, std::ios::binary) << content;
 }
 
+std::span<const std::uint8_t> bytesOf(const std::string& text)
+{
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
 void replaceWith(const std::filesystem::path& path, const std::string& content)
 {
     FileReplacement replacement(path.string());
-    std::fputs(content.c_str(), replacement.stream());
+    replacement.write(bytesOf(content));
     replacement.commit();
 }
 
@@ -65,7 +71,7 @@ TEST(FileReplacementTest, TheNewFileTakesThePathWhateverBecameOfTheOldOne)
         if (change.existsAtCommit) {
             writeFile(path, "someone else's");
         }
-        std::fputs("new", replacement.stream());
+        replacement.write(bytesOf("new"));
         replacement.commit();
         EXPECT_EQ(contentOf(path), "new");
         EXPECT_EQ(namesIn(directory.path()), std::set<std::string>{"chart.png"});
