@@ -140,6 +140,17 @@ int matchLength(const std::uint8_t* here, std::size_t distance, int longest)
 {
     const std::uint8_t* earlier = here - distance;
     int length = 0;
+#if defined(__SSE2__)
+    while (length + 16 <= longest) {
+        const __m128i ahead = _mm_loadu_si128(reinterpret_cast<const __m128i*>(here + length));
+        const __m128i behind = _mm_loadu_si128(reinterpret_cast<const __m128i*>(earlier + length));
+        const auto differing = static_cast<unsigned>(~_mm_movemask_epi8(_mm_cmpeq_epi8(ahead, behind)) & 0xFFFF);
+        if (differing != 0) {
+            return length + std::countr_zero(differing);
+        }
+        length += 16;
+    }
+#endif
     while (length + 8 <= longest) {
         std::uint64_t ahead = 0;
         std::uint64_t behind = 0;
@@ -156,6 +167,23 @@ int matchLength(const std::uint8_t* here, std::size_t distance, int longest)
     }
     return length;
 }
+
+#if defined(__SSE2__)
+// Bit k set where the bytes from `here` + k on may repeat those `distance`
+// before for three bytes or more, for k from 0 to 15 (the higher bits are
+// not to be used); it reads 32 bytes from `here` and from `distance` before.
+std::uint32_t repeatStarts(const std::uint8_t* here, std::size_t distance)
+{
+    const std::uint8_t* const earlier = here - distance;
+    const auto equalAt = [&](std::size_t offset) {
+        const __m128i ahead = _mm_loadu_si128(reinterpret_cast<const __m128i*>(here + offset));
+        const __m128i behind = _mm_loadu_si128(reinterpret_cast<const __m128i*>(earlier + offset));
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(ahead, behind)));
+    };
+    const std::uint32_t equal = equalAt(0) | (equalAt(16) << 16);
+    return equal & (equal >> 1) & (equal >> 2);
+}
+#endif
 
 // The filtered image data (each row a filter byte of 0, none, then its
 // pixels), one row at a time, as one fixed-code deflate block. The row
@@ -187,6 +215,24 @@ public:
         while (position < rowStride_) {
             const int longest = static_cast<int>(std::min<std::size_t>(longestMatch, rowStride_ - position));
             const std::uint8_t* const here = row + position;
+#if defined(__SSE2__)
+            // Sixteen places at a time that start no repeat of three bytes
+            // or more go out as literals at once; the first that may start
+            // one is taken below.
+            if (!first && position + 32 <= rowStride_) {
+                const std::uint32_t starts =
+                    (repeatStarts(here, pixelBytes_) | (reachesRowAbove_ ? repeatStarts(here, rowStride_) : 0u))
+                    & 0xFFFFu;
+                const int literals = starts == 0 ? 16 : std::countr_zero(starts);
+                if (literals > 0) {
+                    for (int index = 0; index < literals; ++index) {
+                        writer.put(literalCodes[here[index]]);
+                    }
+                    position += static_cast<std::size_t>(literals);
+                    continue;
+                }
+            }
+#endif
             // Most bytes that start no repeat differ from both candidates.
             const bool hasPixelBefore = !first || position >= pixelBytes_;
             const auto back = static_cast<std::ptrdiff_t>(pixelBytes_);
