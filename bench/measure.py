@@ -7,9 +7,10 @@ run, and prints the figures:
    the same three cycles over the same 39 days, a frame, a legend and a
    title into a 640 x 350 PNG, and beside /bin/true: hyperfine, the three
    commands taken in turn in rounds of a few runs each, so that a change in
-   the machine's load falls on all three alike; medians and their ratios.
-   Once as the system places the processes, once with all of them held to
-   one processor.
+   the machine's load falls on all three alike, each round after 30 ms of
+   work that is not timed and with another command first; medians and
+   their ratios. Once as the system places the processes, once with all of
+   them held to one processor.
 2. The cost of one chart in a long run: the processor time of biorhythm-shot
    drawing 1,000 charts (the answer "y" and an empty chart date, 999 times)
    against one chart.
@@ -125,26 +126,42 @@ def peak_memory_kib(command, cwd):
         return int(stream.read().split()[-1])
 
 
+# Every hyperfine round begins slower: for some 20 ms after it starts, the
+# runs of whatever command comes first take up to half a millisecond more
+# here (the same biorhythm-shot binary measured 1.96 ms first in its round
+# and 1.53 ms last). So each round first runs this, for 30 ms of work whose
+# times are not kept, and the measured commands take turns at being first.
+SETTLING_COMMAND = [sys.executable, "-c",
+                    "import time\nstart = time.monotonic()\nwhile time.monotonic() - start < 0.03: pass"]
+SETTLING_NAME = "settling"
+
+
 def interleaved_times(commands, work, runs, processor=None, pinned_to=None):
     """Seconds of each run of each named command: hyperfine in rounds of
     ROUND_RUNS runs of every command, so that all of them meet the same
-    moments of the machine. With `processor` (a dictionary), also each
-    round's mean processor time (user + system) of each command, there.
-    With `pinned_to` (a processor number), hyperfine and every command run
-    on that one processor only."""
+    moments of the machine, each round after SETTLING_COMMAND and with the
+    commands in an order turned by one place from the round before. With
+    `processor` (a dictionary), also each round's mean processor time
+    (user + system) of each command, there. With `pinned_to` (a processor
+    number), hyperfine and every command run on that one processor only."""
     times = {name: [] for name in commands}
     results = os.path.join(work, "hyperfine.json")
     rounds = max(1, (runs + ROUND_RUNS - 1) // ROUND_RUNS)
+    names = list(commands)
     for number in range(rounds):
         arguments = ["hyperfine", "--shell=none", "--warmup", "3" if number == 0 else "1",
-                     "--runs", str(ROUND_RUNS), "--style", "none", "--export-json", results]
-        for name, command in commands.items():
-            arguments += ["--command-name", name, shlex.join(command)]
+                     "--runs", str(ROUND_RUNS), "--style", "none", "--export-json", results,
+                     "--command-name", SETTLING_NAME, shlex.join(SETTLING_COMMAND)]
+        turn = number % len(names)
+        for name in names[turn:] + names[:turn]:
+            arguments += ["--command-name", name, shlex.join(commands[name])]
         pin = (lambda: os.sched_setaffinity(0, {pinned_to})) if pinned_to is not None else None
         subprocess.run(arguments, check=True, cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                        preexec_fn=pin)
         with open(results) as stream:
             for entry in json.load(stream)["results"]:
+                if entry["command"] == SETTLING_NAME:
+                    continue
                 times[entry["command"]] += entry["times"]
                 if processor is not None:
                     processor.setdefault(entry["command"], []).append(entry["user"] + entry["system"])
@@ -155,10 +172,9 @@ def measure_process_times(shots, work, runs):
     """Medians of the whole-process times of each version's biorhythm-shot,
     of gnuplot and of /bin/true, in ms, as the system places the processes
     and again with all of them on one processor; peak memory and file
-    sizes. A process placed on an idle processor finds its caches cold,
-    which costs the shot, whose run touches far more memory than
-    /bin/true's, a good part of a millisecond more here: the two figures
-    bound what a user meets."""
+    sizes. A process placed on a processor that has just run the one
+    before it runs a little faster: the two figures bound what a user
+    meets."""
     plot = os.path.join(work, "gnuplot.png")
     script = os.path.join(work, "chart.gp")
     with open(script, "w") as stream:
