@@ -104,17 +104,19 @@ class BitWriter {
 public:
     explicit BitWriter(std::uint8_t* output) : output_(output) {}
 
+    // Stores eight bytes every time and keeps the whole ones among them: no
+    // branch to guess wrong, at the price of up to eight bytes written past
+    // the end, which the next put or finish writes again.
     void put(Code code)
     {
+        static_assert(std::endian::native == std::endian::little); // the first bits first
         pending_ |= std::uint64_t{code.bits} << pendingCount_;
         pendingCount_ += code.length;
-        if (pendingCount_ >= 32) {
-            const auto word = static_cast<std::uint32_t>(pending_);
-            std::memcpy(output_, &word, sizeof word); // little-endian: the first bits first
-            output_ += sizeof word;
-            pending_ >>= 32;
-            pendingCount_ -= 32;
-        }
+        std::memcpy(output_, &pending_, sizeof pending_);
+        const std::uint32_t wholeBytes = pendingCount_ / 8;
+        output_ += wholeBytes;
+        pending_ >>= 8 * wholeBytes;
+        pendingCount_ -= 8 * wholeBytes;
     }
 
     // Pads the last byte with zero bits; the end of the written bytes.
@@ -489,8 +491,9 @@ std::vector<std::uint8_t> encodePng(const Picture& picture)
     const auto rows = static_cast<std::size_t>(height);
     const std::size_t pixelBytes = palette ? 1 : 3;
     const std::size_t rowStride = 1 + (palette ? (columns + 1) / 2 : 3 * columns);
-    // At worst every byte a nine-bit literal; the headers and chunks besides.
-    const std::size_t largest = 128 + 3 * paletteSize + rowStride * rows / 8 * 9 + rowStride + 16;
+    // At worst every byte a nine-bit literal; the headers and chunks
+    // besides, and the eight bytes the bit writer may store past its end.
+    const std::size_t largest = 128 + 3 * paletteSize + rowStride * rows / 8 * 9 + rowStride + 16 + 8;
     // Uninitialised on purpose: every byte is written before it is read.
     const std::unique_ptr<std::uint8_t[]> file(new std::uint8_t[largest]);
     std::uint8_t* out = putText(file.get(), "\x89PNG\r\n\x1a\n");
