@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <string>
 
 namespace biorhythm {
 
@@ -146,6 +148,17 @@ NumberReading readDecimalNumber(std::string_view text, std::size_t position)
     if (scale < -maximumScale || scale > maximumScale) {
         return {0, true};
     }
+    if (scale == 0) {
+        // A whole number of at most 18 digits is exact in extended precision,
+        // as strtold would give it, without waking the C library's reader.
+        static_assert(maximumDigitCount <= 19);
+        std::uint64_t whole = 0;
+        for (const char digit : digits) {
+            whole = whole * 10 + static_cast<std::uint64_t>(digit - '0');
+        }
+        const auto magnitude = static_cast<Extended>(whole);
+        return {negative ? -magnitude : magnitude, true};
+    }
     const std::string canonical = digits + "e" + std::to_string(scale);
     const Extended magnitude = std::strtold(canonical.c_str(), nullptr);
     return {negative ? -magnitude : magnitude, true};
@@ -233,9 +246,15 @@ std::string numberToText(Extended value)
     const Extended magnitude = std::fabs(value);
 
     if (magnitude < plainDigitsLimit && magnitude == std::floor(magnitude)) {
-        char buffer[32] = {};
-        std::snprintf(buffer, sizeof buffer, "%.0Lf", magnitude);
-        return sign + buffer;
+        // Exact as a 64-bit whole number: its digits are what "%.0Lf" prints.
+        auto whole = static_cast<std::uint64_t>(magnitude);
+        char buffer[20];
+        char* first = std::end(buffer);
+        do {
+            *--first = static_cast<char>('0' + whole % 10);
+            whole /= 10;
+        } while (whole != 0);
+        return sign + std::string(first, std::end(buffer));
     }
 
     const SignificantDigits rounded = roundToSignificantDigits(magnitude);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -175,6 +177,25 @@ TEST(NumberToTextFailure, NonFiniteValuesOverflow)
     for (const Extended value : {std::numeric_limits<Extended>::infinity(), -std::numeric_limits<Extended>::infinity(),
                                  std::numeric_limits<Extended>::quiet_NaN()}) {
         EXPECT_EQ(failureOf([value] { (void)numberToText(value); }), FailureCode::overflow) << value;
+    }
+}
+
+// Whole numbers are read and written without the C library's reader and
+// printer; they must come out exactly as those would have them.
+TEST(WholeNumberText, ReadsAndWritesAsTheCLibraryDoes)
+{
+    for (const char* text :
+         {"0", "-0", "7", "4929", "09", "-1895", "9999999999999999", "10000000000000000", "123456789012345678",
+          "999999999999999999", "-999999999999999999", "000000000000000001", "18446744073709551"}) {
+        const Extended read = textToNumber(text);
+        const Extended library = std::strtold(text, nullptr);
+        EXPECT_EQ(read, library) << text;
+        EXPECT_EQ(std::signbit(read), std::signbit(library)) << text;
+        if (std::fabs(library) < 1e16L) {
+            char printed[32] = {};
+            std::snprintf(printed, sizeof printed, "%.0Lf", std::fabs(library));
+            EXPECT_EQ(numberToText(library).substr(1), printed) << text;
+        }
     }
 }
 
