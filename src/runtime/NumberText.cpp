@@ -2,6 +2,7 @@
 
 #include "runtime/ProgramFailure.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -247,14 +248,10 @@ std::string numberToText(Extended value)
 
     if (magnitude < plainDigitsLimit && magnitude == std::floor(magnitude)) {
         // Exact as a 64-bit whole number: its digits are what "%.0Lf" prints.
-        auto whole = static_cast<std::uint64_t>(magnitude);
         char buffer[20];
-        char* first = std::end(buffer);
-        do {
-            *--first = static_cast<char>('0' + whole % 10);
-            whole /= 10;
-        } while (whole != 0);
-        return sign + std::string(first, std::end(buffer));
+        const std::to_chars_result written =
+            std::to_chars(std::begin(buffer), std::end(buffer), static_cast<std::uint64_t>(magnitude));
+        return sign + std::string(buffer, written.ptr);
     }
 
     const SignificantDigits rounded = roundToSignificantDigits(magnitude);
