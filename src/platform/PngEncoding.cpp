@@ -136,6 +136,16 @@ private:
     std::uint32_t pendingCount_ = 0;
 };
 
+#if defined(__SSE2__)
+// Bit k set where the sixteen bytes from `ahead` and from `behind` agree at k.
+std::uint32_t equalBytes16(const std::uint8_t* ahead, const std::uint8_t* behind)
+{
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ahead));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(behind));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(first, second)));
+}
+#endif
+
 // How many bytes from `here` on repeat those `distance` bytes before, up to
 // `longest`. A repeat may overlap what it repeats, as in deflate.
 int matchLength(const std::uint8_t* here, std::size_t distance, int longest)
@@ -144,9 +154,7 @@ int matchLength(const std::uint8_t* here, std::size_t distance, int longest)
     int length = 0;
 #if defined(__SSE2__)
     while (length + 16 <= longest) {
-        const __m128i ahead = _mm_loadu_si128(reinterpret_cast<const __m128i*>(here + length));
-        const __m128i behind = _mm_loadu_si128(reinterpret_cast<const __m128i*>(earlier + length));
-        const auto differing = static_cast<unsigned>(~_mm_movemask_epi8(_mm_cmpeq_epi8(ahead, behind)) & 0xFFFF);
+        const std::uint32_t differing = ~equalBytes16(here + length, earlier + length) & 0xFFFFu;
         if (differing != 0) {
             return length + std::countr_zero(differing);
         }
@@ -177,12 +185,7 @@ int matchLength(const std::uint8_t* here, std::size_t distance, int longest)
 std::uint32_t repeatStarts(const std::uint8_t* here, std::size_t distance)
 {
     const std::uint8_t* const earlier = here - distance;
-    const auto equalAt = [&](std::size_t offset) {
-        const __m128i ahead = _mm_loadu_si128(reinterpret_cast<const __m128i*>(here + offset));
-        const __m128i behind = _mm_loadu_si128(reinterpret_cast<const __m128i*>(earlier + offset));
-        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(ahead, behind)));
-    };
-    const std::uint32_t equal = equalAt(0) | (equalAt(16) << 16);
+    const std::uint32_t equal = equalBytes16(here, earlier) | (equalBytes16(here + 16, earlier + 16) << 16);
     return equal & (equal >> 1) & (equal >> 2);
 }
 #endif
