@@ -119,13 +119,14 @@ public:
         pendingCount_ -= 8 * wholeBytes;
     }
 
-    // Pads the last byte with zero bits; the end of the written bytes.
+    // Pads the last byte with zero bits; the end of the written bytes. Put
+    // leaves fewer than eight bits pending, so at most one byte is left.
     std::uint8_t* finish()
     {
-        while (pendingCount_ > 0) {
+        if (pendingCount_ > 0) {
             *output_++ = static_cast<std::uint8_t>(pending_);
-            pending_ >>= 8;
-            pendingCount_ = pendingCount_ > 8 ? pendingCount_ - 8 : 0;
+            pending_ = 0;
+            pendingCount_ = 0;
         }
         return output_;
     }
