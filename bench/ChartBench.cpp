@@ -4,9 +4,9 @@
 #include "dates/DateFields.h"
 #include "dates/DateParsing.h"
 #include "dates/DayCounting.h"
-#include "platform/Clock.h"
-#include "platform/StandardServices.h"
 #include "platform/headless/ScriptedBackEnd.h"
+#include "platform/services/Clock.h"
+#include "platform/services/StandardServices.h"
 
 #include <benchmark/benchmark.h>
 

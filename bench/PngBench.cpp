@@ -1,9 +1,9 @@
 #include "app/Driver.h"
-#include "platform/Clock.h"
 #include "platform/PngEncoding.h"
-#include "platform/ScreenPicture.h"
-#include "platform/StandardServices.h"
 #include "platform/headless/ScriptedBackEnd.h"
+#include "platform/screen/ScreenPicture.h"
+#include "platform/services/Clock.h"
+#include "platform/services/StandardServices.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,10 +11,10 @@
 
 #include "FuzzCheck.h"
 #include "app/Driver.h"
-#include "platform/Clock.h"
-#include "platform/CommandLine.h"
-#include "platform/StandardServices.h"
 #include "platform/headless/ScriptedBackEnd.h"
+#include "platform/services/Clock.h"
+#include "platform/services/CommandLine.h"
+#include "platform/services/StandardServices.h"
 #include "support/ScreenText.h"
 
 #include <cstdint>

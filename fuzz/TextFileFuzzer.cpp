@@ -6,8 +6,8 @@
 // readPastEnd.
 
 #include "FuzzCheck.h"
-#include "platform/CodePage437Text.h"
-#include "platform/TextFile.h"
+#include "platform/files/TextFile.h"
+#include "platform/text/CodePage437Text.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "dates/DateChecks.h"
 #include "dates/DateParsing.h"
 #include "dates/DayCounting.h"
-#include "platform/ScreenServices.h"
+#include "platform/services/ScreenServices.h"
 
 namespace biorhythm {
 

@@ -1,7 +1,7 @@
 #include "app/ChartQuestion.h"
 
 #include "app/ProgramState.h"
-#include "platform/ScreenServices.h"
+#include "platform/services/ScreenServices.h"
 #include "runtime/NumberRules.h"
 
 namespace biorhythm {

@@ -5,7 +5,7 @@
 #include "app/FailureTrap.h"
 #include "app/ProgramScreens.h"
 #include "app/ProgramState.h"
-#include "platform/ScreenServices.h"
+#include "platform/services/ScreenServices.h"
 #include "runtime/ProgramFailure.h"
 
 namespace biorhythm {

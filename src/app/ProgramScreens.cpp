@@ -1,7 +1,7 @@
 #include "app/ProgramScreens.h"
 
 #include "app/ProgramState.h"
-#include "platform/ScreenServices.h"
+#include "platform/services/ScreenServices.h"
 
 #include <cstdint>
 

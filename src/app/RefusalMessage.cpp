@@ -1,7 +1,7 @@
 #include "app/RefusalMessage.h"
 
-#include "platform/CodePage437Text.h"
-#include "platform/EscapedText.h"
+#include "platform/text/CodePage437Text.h"
+#include "platform/text/EscapedText.h"
 
 namespace biorhythm {
 

@@ -1,14 +1,14 @@
 #include "app/Driver.h"
 #include "app/ProgramInfo.h"
 #include "app/RefusalMessage.h"
-#include "platform/Clock.h"
-#include "platform/CommandLine.h"
 #include "platform/PngImage.h"
-#include "platform/ScreenPicture.h"
-#include "platform/StandardServices.h"
 #include "platform/headless/KeyScript.h"
 #include "platform/headless/ScriptedBackEnd.h"
 #include "platform/headless/ShotOptions.h"
+#include "platform/screen/ScreenPicture.h"
+#include "platform/services/Clock.h"
+#include "platform/services/CommandLine.h"
+#include "platform/services/StandardServices.h"
 
 #include <cstdio>
 #include <exception>

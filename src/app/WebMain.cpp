@@ -1,6 +1,6 @@
 #include "app/Driver.h"
-#include "platform/Clock.h"
-#include "platform/StandardServices.h"
+#include "platform/services/Clock.h"
+#include "platform/services/StandardServices.h"
 #include "platform/web/PageBridge.h"
 #include "platform/web/PageCommandLine.h"
 #include "platform/web/PageText.h"

@@ -1,9 +1,9 @@
 #include "app/Driver.h"
 #include "app/ProgramInfo.h"
 #include "app/RefusalMessage.h"
-#include "platform/Clock.h"
-#include "platform/CommandLine.h"
-#include "platform/StandardServices.h"
+#include "platform/services/Clock.h"
+#include "platform/services/CommandLine.h"
+#include "platform/services/StandardServices.h"
 #include "platform/window/FatalSignals.h"
 #include "platform/window/WindowBackEnd.h"
 

@@ -2,7 +2,7 @@
 
 #include "chart/MonthTableIndex.h"
 #include "dates/CalendarData.h"
-#include "platform/ScreenServices.h"
+#include "platform/services/ScreenServices.h"
 #include "runtime/NumberRules.h"
 #include "runtime/NumberText.h"
 

@@ -1,7 +1,7 @@
 #include "chart/Captions.h"
 
 #include "chart/MonthTableIndex.h"
-#include "platform/ScreenServices.h"
+#include "platform/services/ScreenServices.h"
 #include "runtime/NumberRules.h"
 #include "runtime/NumberText.h"
 

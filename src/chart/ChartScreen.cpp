@@ -5,7 +5,7 @@
 #include "chart/ChartDatePosition.h"
 #include "chart/Curves.h"
 #include "chart/LegendAndFrame.h"
-#include "platform/ScreenServices.h"
+#include "platform/services/ScreenServices.h"
 
 namespace biorhythm {
 

@@ -2,7 +2,7 @@
 
 #include "chart/CurveSine.h"
 
-#include "platform/ScreenServices.h"
+#include "platform/services/ScreenServices.h"
 #include "runtime/NumberRules.h"
 
 #include <cmath>

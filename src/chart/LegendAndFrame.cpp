@@ -1,7 +1,7 @@
 #include "chart/LegendAndFrame.h"
 
 #include "chart/CycleTable.h"
-#include "platform/ScreenServices.h"
+#include "platform/services/ScreenServices.h"
 #include "runtime/NumberRules.h"
 
 namespace biorhythm {

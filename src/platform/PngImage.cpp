@@ -1,9 +1,9 @@
 #include "platform/PngImage.h"
 
-#include "platform/EmulatedScreen.h"
-#include "platform/FileReplacement.h"
 #include "platform/PngEncoding.h"
-#include "platform/ScreenPicture.h"
+#include "platform/files/FileReplacement.h"
+#include "platform/screen/EmulatedScreen.h"
+#include "platform/screen/ScreenPicture.h"
 
 #include <algorithm>
 #include <cerrno>

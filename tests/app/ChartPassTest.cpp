@@ -1,9 +1,9 @@
 #include "app/ChartPass.h"
 
 #include "app/ProgramState.h"
-#include "platform/Clock.h"
-#include "platform/StandardServices.h"
 #include "platform/headless/ScriptedBackEnd.h"
+#include "platform/services/Clock.h"
+#include "platform/services/StandardServices.h"
 #include "support/FailureCode.h"
 #include "support/ScreenText.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/Driver.h"
-#include "platform/StandardServices.h"
 #include "platform/headless/KeyScript.h"
 #include "platform/headless/ScriptedBackEnd.h"
+#include "platform/services/StandardServices.h"
 #include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>

@@ -7,10 +7,10 @@
 #include "dates/DateParsing.h"
 #include "dates/DayCounting.h"
 #include "dates/MonthTable.h"
-#include "platform/Clock.h"
-#include "platform/EmulatedScreen.h"
-#include "platform/StandardServices.h"
 #include "platform/headless/ScriptedBackEnd.h"
+#include "platform/screen/EmulatedScreen.h"
+#include "platform/services/Clock.h"
+#include "platform/services/StandardServices.h"
 #include "runtime/ProgramFailure.h"
 #include "support/FailureCode.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/EmulatedScreen.h"
-#include "platform/Glyphs.h"
+#include "platform/screen/EmulatedScreen.h"
+#include "platform/screen/Glyphs.h"
 #include "support/ScreenText.h"
 
 #include <cstdint>

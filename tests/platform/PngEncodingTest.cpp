@@ -1,7 +1,7 @@
 #include "platform/PngEncoding.h"
-#include "platform/Palette.h"
 #include "platform/PngImage.h"
-#include "platform/ScreenPicture.h"
+#include "platform/screen/Palette.h"
+#include "platform/screen/ScreenPicture.h"
 #include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>

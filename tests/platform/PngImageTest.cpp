@@ -1,8 +1,8 @@
 #include "platform/PngImage.h"
 
-#include "platform/EmulatedScreen.h"
-#include "platform/Palette.h"
-#include "platform/ScreenPicture.h"
+#include "platform/screen/EmulatedScreen.h"
+#include "platform/screen/Palette.h"
+#include "platform/screen/ScreenPicture.h"
 #include "support/FileContents.h"
 #include "support/ScratchDirectory.h"
 

@@ -1,7 +1,7 @@
 #include "platform/headless/KeyScript.h"
 
-#include "platform/EscapedText.h"
-#include "platform/KeyQueue.h"
+#include "platform/services/KeyQueue.h"
+#include "platform/text/EscapedText.h"
 
 #include <array>
 #include <utility>

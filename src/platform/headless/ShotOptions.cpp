@@ -1,6 +1,6 @@
 #include "platform/headless/ShotOptions.h"
 
-#include "platform/EscapedText.h"
+#include "platform/text/EscapedText.h"
 
 #include <cctype>
 #include <optional>

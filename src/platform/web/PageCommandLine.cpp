@@ -1,6 +1,6 @@
 #include "platform/web/PageCommandLine.h"
 
-#include "platform/CodePage437Text.h"
+#include "platform/text/CodePage437Text.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #include "platform/web/PageKeys.h"
 
-#include "platform/Glyphs.h"
-#include "platform/KeyQueue.h"
-#include "platform/Utf8.h"
+#include "platform/screen/Glyphs.h"
+#include "platform/services/KeyQueue.h"
+#include "platform/text/Utf8.h"
 
 #include <array>
 #include <vector>

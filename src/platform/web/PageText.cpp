@@ -1,7 +1,7 @@
 #include "platform/web/PageText.h"
 
-#include "platform/Glyphs.h"
-#include "platform/Utf8.h"
+#include "platform/screen/Glyphs.h"
+#include "platform/text/Utf8.h"
 
 namespace biorhythm {
 

@@ -1,9 +1,9 @@
 #include "platform/web/WebBackEnd.h"
 
-#include "platform/EmulatedScreen.h"
-#include "platform/KeyQueue.h"
 #include "platform/PngEncoding.h"
-#include "platform/ScreenPicture.h"
+#include "platform/screen/EmulatedScreen.h"
+#include "platform/screen/ScreenPicture.h"
+#include "platform/services/KeyQueue.h"
 #include "platform/web/PageBridge.h"
 #include "platform/web/PageKeys.h"
 #include "runtime/ProgramFailure.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DisplayBackEnd.h"
+#include "platform/services/DisplayBackEnd.h"
 #include "platform/web/TextPage.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "platform/window/DisplayFailureMessage.h"
 
-#include "platform/EscapedText.h"
+#include "platform/text/EscapedText.h"
 
 namespace biorhythm {
 

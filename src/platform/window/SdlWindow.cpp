@@ -1,6 +1,6 @@
 #include "platform/window/SdlWindow.h"
 
-#include "platform/EmulatedScreen.h"
+#include "platform/screen/EmulatedScreen.h"
 #include "platform/window/ColourRamp.h"
 #include "platform/window/DisplayFailureMessage.h"
 #include "platform/window/VideoDriverChoice.h"

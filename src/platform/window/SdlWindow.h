@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/SharpScaling.h"
-#include "platform/WindowGeometry.h"
+#include "platform/screen/SharpScaling.h"
+#include "platform/screen/WindowGeometry.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
 #include "platform/window/TerminalConsole.h"
 
-#include "platform/Glyphs.h"
-#include "platform/Utf8.h"
+#include "platform/screen/Glyphs.h"
+#include "platform/text/Utf8.h"
 #include "platform/window/FatalSignals.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #include "platform/window/WindowBackEnd.h"
 
-#include "platform/EmulatedScreen.h"
-#include "platform/Screenshot.h"
+#include "platform/screen/EmulatedScreen.h"
 #include "platform/window/KeyTranslation.h"
+#include "platform/window/Screenshot.h"
 #include "platform/window/SdlWindow.h"
 #include "runtime/ProgramFailure.h"
 

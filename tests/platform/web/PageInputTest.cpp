@@ -1,4 +1,4 @@
-#include "platform/CodePage437Text.h"
+#include "platform/text/CodePage437Text.h"
 #include "platform/web/PageCommandLine.h"
 #include "platform/web/PageKeys.h"
 #include "platform/web/PageText.h"

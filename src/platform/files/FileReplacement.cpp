@@ -1,0 +1,210 @@
+#include "platform/files/FileReplacement.h"
+
+#include "platform/text/EscapedText.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace biorhythm {
+
+namespace {
+
+std::string systemError(int errorNumber)
+{
+    return std::strerror(errorNumber);
+}
+
+// The permissions a new file at the path would get, or those of the file
+// being replaced, so that replacing a file does not change who may read it.
+mode_t modeFor(const struct stat* existing)
+{
+    if (existing != nullptr) {
+        return existing->st_mode & 07777;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// A link to a file stays a link: the file it names is the one replaced.
+std::string resolvedPath(const std::string& path)
+{
+    char* const resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) {
+        return path;
+    }
+    std::string found(resolved);
+    std::free(resolved);
+    return found;
+}
+
+// The new file's name: hidden, beside the target, in the same directory so
+// that the rename never crosses file systems.
+std::string temporaryPattern(const std::string& target)
+{
+    const std::size_t slash = target.find_last_of('/');
+    // Built by appending: g++ 12 at -O3 takes `std::string + "..."` for an
+    // overlapping copy and warns falsely (-Wrestrict).
+    std::string pattern(slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash));
+    if (!pattern.ends_with('/')) {
+        pattern.push_back('/');
+    }
+    pattern.push_back('.');
+    pattern.append(target, slash == std::string::npos ? 0 : slash + 1, std::string::npos);
+    pattern.append(".XXXXXX");
+    return pattern;
+}
+
+} // namespace
+
+FileReplacement::FileReplacement(const std::string& path) : shownPath_(escapedText(path))
+{
+    struct stat found {};
+    bool exists = ::lstat(path.c_str(), &found) == 0;
+    const bool link = exists && S_ISLNK(found.st_mode);
+    if (link) {
+        exists = ::stat(path.c_str(), &found) == 0;
+    }
+    if (exists && !S_ISREG(found.st_mode)) {
+        descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (descriptor_ < 0) {
+            const int openError = errno;
+            throw std::runtime_error("cannot open " + shownPath_ + " for writing: " + systemError(openError));
+        }
+        return;
+    }
+    // Only a link needs resolving: any other name is replaced where it is.
+    target_ = link && exists ? resolvedPath(path) : path;
+    openTemporary(temporaryPattern(target_), modeFor(exists ? &found : nullptr));
+}
+
+FileReplacement::FileReplacement(const NewFileIn& place) : shownPath_(escapedText(place.directory))
+{
+    target_ = place.directory;
+    std::string pattern = place.directory;
+    if (!pattern.ends_with('/')) {
+        pattern.push_back('/');
+    }
+    pattern.append(".biorhythm.XXXXXX");
+    openTemporary(std::move(pattern), modeFor(nullptr));
+}
+
+void FileReplacement::openTemporary(std::string pattern, mode_t mode)
+{
+    const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (descriptor < 0) {
+        const int openError = errno;
+        throw std::runtime_error("cannot open " + shownPath_ + " for writing: " + systemError(openError));
+    }
+    temporary_ = pattern;
+    replacing_ = true;
+    descriptor_ = descriptor;
+    ::fchmod(descriptor, mode);
+}
+
+FileReplacement::~FileReplacement()
+{
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
+    }
+    if (replacing_) {
+        ::unlink(temporary_.c_str());
+    }
+}
+
+void FileReplacement::fail(const std::string& reason) const
+{
+    throw std::runtime_error("cannot write " + shownPath_ + ": " + reason);
+}
+
+void FileReplacement::write(std::span<const std::uint8_t> bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            fail(systemError(errno));
+        }
+        if (written == 0) {
+            fail(systemError(ENOSPC));
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+}
+
+// The file is not forced to the disk: that waits for the disk, several
+// times the whole run, and a full disk shows at a write or the close all
+// the same. While the system runs, the path shows the old or the whole new
+// file either way.
+void FileReplacement::finishWriting()
+{
+    const int descriptor = descriptor_;
+    descriptor_ = -1;
+    if (::close(descriptor) != 0 && errno != EINTR) {
+        fail(systemError(errno));
+    }
+}
+
+// The new file and the old one trade names in one step, and the old one,
+// now under the new file's name, is then removed: the path never lacks a
+// whole file. A plain rename over the old file would do the same, but ext4
+// then starts writing the new file out at once, which costs more than the
+// rest of the run; where the system cannot trade names (another file
+// system, or nothing at the path any more) the plain rename does it.
+void FileReplacement::commit()
+{
+    finishWriting();
+    if (!replacing_) {
+        return;
+    }
+    if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0) {
+        // Only the old content is lost if this fails, which was the aim.
+        ::unlink(temporary_.c_str());
+        replacing_ = false;
+        return;
+    }
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        fail(systemError(errno));
+    }
+    replacing_ = false;
+}
+
+std::string FileReplacement::commitUnderFreeName(const std::function<std::string(int attempt)>& nameFor)
+{
+    // Enough for a picture a second for a good while, and a bound on a
+    // directory that refuses every name for some other reason.
+    constexpr int attemptLimit = 10'000;
+    finishWriting();
+    std::string directory = temporary_.substr(0, temporary_.find_last_of('/') + 1);
+    for (int attempt = 1; attempt <= attemptLimit; ++attempt) {
+        const std::string candidate = directory + nameFor(attempt);
+        // The name is taken with an empty file that only this call can make,
+        // then the new file renamed over it: a file of anyone else's under
+        // that name is never touched.
+        const int reserved = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (reserved < 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            fail(systemError(errno));
+        }
+        ::close(reserved);
+        if (::rename(temporary_.c_str(), candidate.c_str()) != 0) {
+            const int renameError = errno;
+            ::unlink(candidate.c_str());
+            fail(systemError(renameError));
+        }
+        replacing_ = false;
+        return candidate;
+    }
+    fail("every name up to " + escapedText(nameFor(attemptLimit)) + " is taken");
+}
+
+} // namespace biorhythm

@@ -1,0 +1,164 @@
+#include "platform/screen/ScreenPicture.h"
+
+#include "platform/screen/Palette.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace biorhythm {
+namespace {
+
+std::vector<std::uint32_t> rowOf(const Picture& picture, int y)
+{
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(picture.width()));
+    picture.fillRow(y, pixels);
+    return pixels;
+}
+
+// A screen whose every pixel differs from its neighbours in some way.
+EmulatedScreen busyScreen()
+{
+    EmulatedScreen screen;
+    screen.setBackgroundColour(1);
+    screen.setTextColour(14);
+    screen.printText("Chart for March 15");
+    screen.drawLine(0, 349, 639, 0, 12, 0xFFFF);
+    screen.drawLine(0, 200, 639, 200, 10, 0xAAAA);
+    screen.drawLine(0, 201, 639, 201, 15, 0xFFFF);
+    screen.drawBox(100, 100, 300, 150);
+    return screen;
+}
+
+int brightness(std::uint32_t colour)
+{
+    return static_cast<int>(((colour >> 16) & 0xFF) + ((colour >> 8) & 0xFF) + (colour & 0xFF));
+}
+
+TEST(ScreenPicture, EnlargedEveryPixelBecomesAScaleByScaleSquareOfItsColourNumber)
+{
+    const EmulatedScreen screen = busyScreen();
+    for (const int scale : {1, 2, 3, 8}) {
+        SCOPED_TRACE(scale);
+        const ScreenPicture picture(screen, scale, false);
+        ASSERT_EQ(picture.width(), 640 * scale);
+        ASSERT_EQ(picture.height(), 350 * scale);
+        EXPECT_EQ(picture.palette(), screen.palette());
+        int mismatches = 0;
+        for (int y = 0; y < picture.height(); y += (scale == 8 ? 5 : 1)) {
+            const std::vector<std::uint32_t> row = rowOf(picture, y);
+            for (int x = 0; x < picture.width(); ++x) {
+                mismatches += row[static_cast<std::size_t>(x)] != screen.pixel(x / scale, y / scale) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+    }
+}
+
+TEST(ScreenPicture, StretchedItIsFourByThreeInColours)
+{
+    const EmulatedScreen screen = busyScreen();
+    for (const int scale : {1, 2, 8}) {
+        const ScreenPicture picture(screen, scale, true);
+        EXPECT_EQ(picture.width(), 640 * scale) << scale;
+        EXPECT_EQ(picture.height(), 480 * scale) << scale;
+        EXPECT_FALSE(picture.palette().has_value()) << scale;
+    }
+}
+
+TEST(ScreenPicture, EveryRowShowsTheScreenAsItIsWhenTheRowIsAskedFor)
+{
+    for (const bool stretched : {false, true}) {
+        SCOPED_TRACE(stretched);
+        EmulatedScreen screen = busyScreen();
+        const ScreenPicture picture(screen, 1, stretched);
+        const std::vector<std::uint32_t> before = rowOf(picture, 0);
+        screen.clear();
+        const std::vector<std::uint32_t> after = rowOf(picture, 0);
+        EXPECT_NE(before, after);
+        EXPECT_TRUE(std::ranges::all_of(
+            after, [&](std::uint32_t value) { return value == (stretched ? screen.palette()[0] : 0u); }));
+    }
+}
+
+TEST(ScreenPicture, StretchedRowsWithinOneScreenRowAreExactAndOthersMixTheirTwoRows)
+{
+    const EmulatedScreen screen = busyScreen();
+    const std::array<std::uint32_t, 16> palette = screen.palette();
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        const ScreenPicture picture(screen, scale, true);
+        const double screenRowsPerOutputRow = 350.0 / picture.height();
+        int exactRows = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            const double top = y * screenRowsPerOutputRow;
+            const double bottom = (y + 1) * screenRowsPerOutputRow;
+            const int first = static_cast<int>(top);
+            const int last = std::min(349, static_cast<int>(std::ceil(bottom)) - 1);
+            const std::vector<std::uint32_t> row = rowOf(picture, y);
+            for (int x = 0; x < picture.width(); ++x) {
+                const std::uint32_t upper = palette[screen.pixel(x / scale, first)];
+                const std::uint32_t lower = palette[screen.pixel(x / scale, last)];
+                const std::uint32_t shown = row[static_cast<std::size_t>(x)];
+                if (first == last) {
+                    ASSERT_EQ(shown, upper) << x << ", " << y;
+                    continue;
+                }
+                for (const int shift : {16, 8, 0}) {
+                    const auto channel = [shift](std::uint32_t colour) {
+                        return static_cast<int>((colour >> shift) & 0xFF);
+                    };
+                    ASSERT_GE(channel(shown), std::min(channel(upper), channel(lower))) << x << ", " << y;
+                    ASSERT_LE(channel(shown), std::max(channel(upper), channel(lower))) << x << ", " << y;
+                }
+            }
+            exactRows += first == last ? 1 : 0;
+        }
+        // 350 screen rows in 480 output rows: most rows lie within one.
+        EXPECT_GT(exactRows, picture.height() / 4);
+    }
+}
+
+TEST(ScreenPicture, StretchingKeepsTheLightOfEveryColumn)
+{
+    // Summed down a column, the light of the stretched picture is that of the
+    // screen times the stretch, up to the rounding of each row; a row mixed
+    // in the wrong proportion would tip the sum.
+    EmulatedScreen screen;
+    for (int y = 0; y < 350; y += 3) {
+        screen.drawLine(0, y, 639, y, 15, 0xFFFF);
+    }
+    screen.drawLine(7, 0, 7, 349, 12, 0xF0F0);
+    const ScreenPicture picture(screen, 1, true);
+    const std::array<std::uint32_t, 16> palette = screen.palette();
+    for (const int x : {0, 7, 100}) {
+        long screenLight = 0;
+        for (int y = 0; y < 350; ++y) {
+            screenLight += brightness(palette[screen.pixel(x, y)]);
+        }
+        long shownLight = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            shownLight += brightness(rowOf(picture, y)[static_cast<std::size_t>(x)]);
+        }
+        const double expected = static_cast<double>(screenLight) * picture.height() / 350.0;
+        EXPECT_NEAR(static_cast<double>(shownLight), expected, 1.5 * picture.height()) << x;
+    }
+}
+
+TEST(ScreenPicture, AScreenOfOneColourStaysThatColourEverywhere)
+{
+    EmulatedScreen screen;
+    screen.setBackgroundColour(4);
+    const ScreenPicture picture(screen, 3, true);
+    for (int y = 0; y < picture.height(); y += 7) {
+        for (const std::uint32_t colour : rowOf(picture, y)) {
+            ASSERT_EQ(colour, egaRegisterColour(4)) << y;
+        }
+    }
+}
+
+} // namespace
+} // namespace biorhythm

@@ -1,0 +1,108 @@
+#include "platform/services/StandardServices.h"
+#include "platform/headless/KeyScript.h"
+#include "platform/headless/ScriptedBackEnd.h"
+#include "runtime/ProgramFailure.h"
+#include "support/ScreenText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace biorhythm {
+namespace {
+
+using testing::textAt;
+
+TEST(StandardServices, GraphicsModeClearsOnlyWhenItWasNotSelected)
+{
+    ScriptedBackEnd backEnd;
+    StandardServices services(backEnd, "", Clock("03-15-1987"));
+    services.setGraphicsMode();
+    EXPECT_TRUE(backEnd.graphicsOpen());
+    EXPECT_EQ(services.screen().textColour(), 15);
+    services.drawLine(0, 0, 1, 1, defaultDrawingColour, solidStyle);
+    services.setTextColour(3);
+    services.moveCursor(9, 9);
+    services.setGraphicsMode();
+    EXPECT_EQ(services.screen().pixel(0, 0), 15);
+    EXPECT_EQ(services.screen().pixel(1, 1), 15);
+    EXPECT_EQ(services.screen().textColour(), 3);
+    EXPECT_EQ(services.screen().cursorRow(), 9);
+}
+
+TEST(StandardServices, UnavailableGraphicsFailsAndTextGoesToTheStartModeConsole)
+{
+    ScriptedBackEnd backEnd({}, false);
+    StandardServices services(backEnd, "", Clock("03-15-1987"));
+    try {
+        services.setGraphicsMode();
+        ADD_FAILURE() << "graphics mode selected without a display";
+    } catch (const ProgramFailure& failure) {
+        EXPECT_EQ(failure.number(), 5);
+    }
+    EXPECT_FALSE(services.graphicsSelected());
+    services.clearScreen();
+    services.moveCursor(5, 10);
+    services.printText("message");
+    services.endLine();
+    EXPECT_TRUE(services.keyWaiting());
+    services.endProgram();
+    EXPECT_EQ(backEnd.console().transcript(), "[clear][at 5,10]message\n");
+    EXPECT_EQ(backEnd.console().restoreCount(), 1);
+    EXPECT_EQ(backEnd.restoreCount(), 0);
+    for (const std::uint8_t pixel : services.screen().colourNumbers()) {
+        ASSERT_EQ(pixel, 0);
+    }
+}
+
+TEST(StandardServices, PrintNumberAddsOneBlank)
+{
+    ScriptedBackEnd backEnd;
+    StandardServices services(backEnd, "", Clock("03-15-1987"));
+    services.setGraphicsMode();
+    services.printNumber(1973);
+    services.printNumber(-5);
+    services.printText("|");
+    EXPECT_EQ(textAt(services.screen(), 1, 1, 10), " 1973 -5 |");
+}
+
+TEST(StandardServices, KeysArriveInTheOrderTyped)
+{
+    ScriptedBackEnd backEnd(parseKeyScript("x<Up>"));
+    StandardServices services(backEnd, "", Clock("03-15-1987"));
+    services.setGraphicsMode();
+    EXPECT_TRUE(services.keyWaiting());
+    EXPECT_TRUE(services.keyWaiting()); // the key stays waiting
+    EXPECT_EQ(services.readKey(), "x");
+    EXPECT_EQ(services.readKey(), std::string("\0H", 2));
+    EXPECT_EQ(services.readKey(), "");
+    EXPECT_FALSE(services.keyWaiting());
+    // The script is used up and the program waits again: the run stops.
+    EXPECT_THROW(services.keyWaiting(), ProgramStop);
+}
+
+TEST(StandardServices, ClockCommandLineAndEnd)
+{
+    ScriptedBackEnd backEnd;
+    StandardServices services(backEnd, "9 15 73", Clock("03-07-1991"));
+    EXPECT_EQ(services.todayText(), "03-07-1991");
+    EXPECT_EQ(services.commandLineText(), "9 15 73");
+    services.setGraphicsMode();
+    services.endProgram();
+    services.endProgram();
+    EXPECT_FALSE(backEnd.graphicsOpen());
+    EXPECT_EQ(backEnd.restoreCount(), 1);
+}
+
+TEST(StandardServices, TodayFromTheLocalClockHasTenCharacters)
+{
+    const std::string today = Clock().todayText();
+    ASSERT_EQ(today.size(), 10U);
+    EXPECT_EQ(today[2], '-');
+    EXPECT_EQ(today[5], '-');
+    EXPECT_EQ(formatDateText(3, 7, 1991), "03-07-1991");
+    EXPECT_EQ(formatDateText(12, 31, 999), "12-31-0999");
+}
+
+} // namespace
+} // namespace biorhythm
