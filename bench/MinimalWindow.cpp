@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <vector>
 
@@ -34,8 +35,8 @@ int main(int argc, char** argv)
     }
     // A frame of white around a blue field: something to see.
     std::vector<Uint32> pixels(screenWidth * screenHeight, 0x0000AAu);
-    for (int x = 0; x < screenWidth; ++x) {
-        pixels[x] = pixels[(screenHeight - 1) * screenWidth + x] = 0xFFFFFFu;
+    for (std::size_t x = 0; x < screenWidth; ++x) {
+        pixels[x] = pixels[std::size_t{screenHeight - 1} * screenWidth + x] = 0xFFFFFFu;
     }
     SDL_UpdateTexture(texture, nullptr, pixels.data(), screenWidth * 4);
     const int shownHeight = width * 3 / 4 <= height ? width * 3 / 4 : height;

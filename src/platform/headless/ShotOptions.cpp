@@ -2,6 +2,7 @@
 
 #include "platform/text/EscapedText.h"
 
+#include <array>
 #include <cctype>
 #include <optional>
 #include <string_view>
@@ -15,7 +16,8 @@ bool isDateText(std::string_view text)
     if (text.size() != 10 || text[2] != '-' || text[5] != '-') {
         return false;
     }
-    for (const std::size_t index : {0, 1, 3, 4, 6, 7, 8, 9}) {
+    constexpr std::array<std::size_t, 8> digitPlaces{0, 1, 3, 4, 6, 7, 8, 9};
+    for (const std::size_t index : digitPlaces) {
         if (std::isdigit(static_cast<unsigned char>(text[index])) == 0) {
             return false;
         }

@@ -56,7 +56,9 @@ public:
     void echo(char character)
     {
         screen_.printText(std::string_view(&character, 1));
-        places_.push_back({screen_.cursorRow() + screen_.scrollCount(), screen_.cursorColumn() - 1});
+        // Rows count from 1: the row is never negative.
+        places_.push_back(
+            {static_cast<std::uint64_t>(screen_.cursorRow()) + screen_.scrollCount(), screen_.cursorColumn() - 1});
     }
 
     void unEcho()
