@@ -36,6 +36,7 @@ ShotRun runOf(std::vector<std::string> words, const fs::path& errorsPath)
 {
     words.insert(words.begin(), BIORHYTHM_SHOT_PROGRAM);
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) {
         argv.push_back(word.data());
     }

@@ -46,6 +46,7 @@ int runShot(const GoldenScreen& screen, const fs::path& output)
     words.push_back("--");
     words.insert(words.end(), screen.arguments.begin(), screen.arguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) {
         argv.push_back(word.data());
     }

@@ -225,7 +225,7 @@ class PcfFileLoadingTest : public ::testing::Test {
 protected:
     std::filesystem::path writePlain(const std::string& name, const std::vector<std::uint8_t>& bytes) const
     {
-        const std::filesystem::path path = directory_ / name;
+        std::filesystem::path path = directory_ / name;
         std::ofstream output(path, std::ios::binary);
         output.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path;
@@ -233,8 +233,8 @@ protected:
 
     std::filesystem::path writeCompressed(const std::string& name, const std::vector<std::uint8_t>& bytes) const
     {
-        const std::filesystem::path path = directory_ / name;
-        const gzFile file = gzopen(path.c_str(), "wb");
+        std::filesystem::path path = directory_ / name;
+        gzFile file = gzopen(path.c_str(), "wb");
         if (file == nullptr) {
             throw std::runtime_error("cannot create " + path.string());
         }

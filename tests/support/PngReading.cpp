@@ -51,7 +51,8 @@ struct PngHeader {
 // for 8-bit RGB.
 bool readPngHeader(png_structp png, png_infop info, std::FILE* file, PngHeader* header)
 {
-    if (setjmp(png_jmpbuf(png)) != 0) {
+    // libpng reports its errors only by a longjmp back to here.
+    if (setjmp(png_jmpbuf(png)) != 0) { // NOLINT(cert-err52-cpp)
         return false;
     }
     png_init_io(png, file);
@@ -86,7 +87,8 @@ bool readPngHeader(png_structp png, png_infop info, std::FILE* file, PngHeader* 
 
 bool readPngRows(png_structp png, png_infop info, png_bytepp rows)
 {
-    if (setjmp(png_jmpbuf(png)) != 0) {
+    // libpng reports its errors only by a longjmp back to here.
+    if (setjmp(png_jmpbuf(png)) != 0) { // NOLINT(cert-err52-cpp)
         return false;
     }
     png_read_image(png, rows);

@@ -184,7 +184,8 @@ std::string FileReplacement::commitUnderFreeName(const std::function<std::string
     finishWriting();
     std::string directory = temporary_.substr(0, temporary_.find_last_of('/') + 1);
     for (int attempt = 1; attempt <= attemptLimit; ++attempt) {
-        const std::string candidate = directory + nameFor(attempt);
+        // Not const: the name found is moved out, not copied.
+        std::string candidate = directory + nameFor(attempt);
         // The name is taken with an empty file that only this call can make,
         // then the new file renamed over it: a file of anyone else's under
         // that name is never touched.

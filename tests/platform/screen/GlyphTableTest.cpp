@@ -121,10 +121,10 @@ TEST_F(GlyphTableTest, LettersShareABaselineAndDescendersHangBelowIt)
 {
     const int baseline = inkRows(glyphTable['A']).second;
     for (const char letter : {'H', 'x', 'a', '0'}) {
-        EXPECT_EQ(inkRows(glyphTable[static_cast<std::size_t>(letter)]).second, baseline) << letter;
+        EXPECT_EQ(inkRows(glyphTable[static_cast<unsigned char>(letter)]).second, baseline) << letter;
     }
     for (const char letter : {'g', 'p', 'y'}) {
-        EXPECT_GT(inkRows(glyphTable[static_cast<std::size_t>(letter)]).second, baseline) << letter;
+        EXPECT_GT(inkRows(glyphTable[static_cast<unsigned char>(letter)]).second, baseline) << letter;
     }
     // Capitals stand well inside the cell, clear of the rows of the next
     // line of text.

@@ -135,6 +135,7 @@ std::vector<int> cellPixelsOf(const EmulatedScreen& screen, int row, int column)
 std::vector<int> invertedIn(const std::vector<int>& pixels, int textColour)
 {
     std::vector<int> inverted;
+    inverted.reserve(pixels.size());
     for (const int colour : pixels) {
         inverted.push_back(colour == 0 ? textColour : 0);
     }
