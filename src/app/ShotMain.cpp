@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/CommandLine.h"
 #include "platform/EscapedText.h"
+#include "platform/FatalSignals.h"
 #include "platform/PngImage.h"
 #include "platform/ScreenPicture.h"
 #include "platform/StandardServices.h"
@@ -63,6 +64,8 @@ int main(int argc, char** argv)
         return usageFailure(error.what());
     }
 
+    // A signal ends the run at once, the picture's new file removed.
+    takeFatalSignals();
     std::vector<const char*> programArguments;
     for (const std::string& argument : options.programArguments) {
         programArguments.push_back(argument.c_str());

@@ -4,7 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/CommandLine.h"
 #include "platform/StandardServices.h"
-#include "platform/window/FatalSignals.h"
+#include "platform/FatalSignals.h"
 #include "platform/window/WindowBackEnd.h"
 
 #include <cstdio>

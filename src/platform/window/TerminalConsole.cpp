@@ -2,7 +2,7 @@
 
 #include "platform/Glyphs.h"
 #include "platform/Utf8.h"
-#include "platform/window/FatalSignals.h"
+#include "platform/FatalSignals.h"
 
 #include <array>
 #include <cerrno>
