@@ -76,6 +76,8 @@ inline constexpr const char* shotDetails =
     "\n"
     "Exit status: 0 when the picture was written, 1 when it could not be written,\n"
     "2 for a bad option or key script, 3 when it was written but a date given\n"
-    "was refused and no chart came after it (the picture shows the prompt).";
+    "was refused and no chart came after it (the picture shows the prompt),\n"
+    "128 + the signal number when a signal ended it (the picture being written\n"
+    "removed).";
 
 } // namespace biorhythm
