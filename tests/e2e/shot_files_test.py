@@ -32,6 +32,11 @@ def names(directory):
     return sorted(os.listdir(directory))
 
 
+def empty(directory):
+    for name in os.listdir(directory):
+        os.remove(os.path.join(directory, name))
+
+
 def main():
     (shot_program,) = sys.argv[1:]
     with tempfile.TemporaryDirectory() as directory:
@@ -49,10 +54,9 @@ def main():
         if completed.returncode != 0 or not os.path.islink(path("chart.png")):
             fail(f"a dangling link: exit status {completed.returncode}, {completed.stderr!r}, "
                  f"link kept: {os.path.islink(path('chart.png'))}")
-        elif open(path("made.png"), "rb").read() != plain:
+        elif not os.path.exists(path("made.png")) or open(path("made.png"), "rb").read() != plain:
             fail("a dangling link: its target is not the picture")
-        for name in ("chart.png", "made.png"):
-            os.remove(path(name))
+        empty(directory)
 
         # A loop of links is refused with the reason, and left as it was.
         os.symlink("loop.png", path("loop.png"))
@@ -61,7 +65,7 @@ def main():
                 or os.readlink(path("loop.png")) != "loop.png" or names(directory) != ["loop.png"]):
             fail(f"a looping link: exit status {completed.returncode}, {completed.stderr!r}, "
                  f"left {names(directory)}")
-        os.remove(path("loop.png"))
+        empty(directory)
 
         # A file size limit reached halfway through the picture ends the run
         # with its signal's status; the half-written new file goes with it,

@@ -96,7 +96,8 @@ def main():
             if (completed.returncode != 2 or named not in completed.stderr
                     or not completed.stderr.endswith(b"\nTry 'biorhythm-shot --help'.\n")
                     or os.path.exists(path("x.png"))):
-                fail(f"{words[0]}: exit status {completed.returncode}, {completed.stderr!r}, expected 2 and {named!r}")
+                fail(f"{words[0]}: exit status {completed.returncode}, {completed.stderr!r}, expected 2, {named!r} "
+                     "and the pointer to --help")
 
     finish()
 
