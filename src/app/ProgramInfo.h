@@ -55,13 +55,15 @@ inline constexpr const char* shotDetails =
     "Runs the biorhythm program without a window, the keys of TEXT typed ahead,\n"
     "until it ends or waits for a key TEXT does not have, then writes its\n"
     "640 x 350 screen to FILE.png as a 16-colour palette image (palette index =\n"
-    "colour number). ARGUMENT ... is the program's command line.\n"
+    "colour number). ARGUMENT ... is the program's command line. An option's\n"
+    "value may also follow it after \"=\" (--out=FILE.png).\n"
     "\n"
     "  --keys TEXT          one key per character; \\r or \\n Enter, \\b Backspace,\n"
     "                       \\e Esc, \\t Tab, \\\\ a backslash, \\xNN any code, \\< a\n"
     "                       literal <, and <Left> <Right> <Up> <Down> <Home> <End>\n"
     "                       <PgUp> <PgDn> <Ins> <Del> <F1> ... <F12>\n"
-    "  --today MM-DD-YYYY   the date taken as today\n"
+    "  --today DATE         the date taken as today, written as the program reads\n"
+    "                       a date (3-15-1987, 3/15/87)\n"
     "  --scale N            every pixel N x N pixels (N from 1 to 8)\n"
     "  --aspect             the picture the window shows: stretched to 4:3\n"
     "                       (640 x 480 times N), in RGB colours\n"
@@ -74,6 +76,8 @@ inline constexpr const char* shotDetails =
     "\n"
     "Exit status: 0 when the picture was written, 1 when it could not be written,\n"
     "2 for a bad option or key script, 3 when it was written but a date given\n"
-    "was refused and no chart came after it (the picture shows the prompt).";
+    "was refused and no chart came after it (the picture shows the prompt),\n"
+    "128 + the signal number when a signal ended it (the picture being written\n"
+    "removed).";
 
 } // namespace biorhythm

@@ -1,6 +1,8 @@
 #include "app/Driver.h"
+#include "app/FixedToday.h"
 #include "app/ProgramInfo.h"
 #include "app/RefusalMessage.h"
+#include "dates/DateRefusal.h"
 #include "platform/PngImage.h"
 #include "platform/headless/KeyScript.h"
 #include "platform/headless/ScriptedBackEnd.h"
@@ -9,9 +11,12 @@
 #include "platform/services/Clock.h"
 #include "platform/services/CommandLine.h"
 #include "platform/services/StandardServices.h"
+#include "platform/signals/FatalSignals.h"
+#include "platform/text/EscapedText.h"
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +28,12 @@ constexpr int writeFailureStatus = 1;
 // prompt, not the chart a script asked for.
 constexpr int refusedStatus = 3;
 
+int usageFailure(const std::string& message)
+{
+    std::fprintf(stderr, "biorhythm-shot: %s\nTry 'biorhythm-shot --help'.\n", message.c_str());
+    return usageStatus;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -31,6 +42,7 @@ int main(int argc, char** argv)
     const std::span<const char* const> arguments(argv + 1, static_cast<std::size_t>(argc - 1));
     ShotOptions options;
     std::vector<std::string> keys;
+    std::optional<std::string> today;
     try {
         options = parseShotOptions(arguments);
         if (options.versionRequested) {
@@ -43,18 +55,23 @@ int main(int argc, char** argv)
             return std::fflush(stdout) == 0 ? 0 : writeFailureStatus;
         }
         keys = parseKeyScript(options.keyScript);
+        if (options.today) {
+            today = fixedTodayText(*options.today);
+        }
+    } catch (const DateRefused& refused) {
+        return usageFailure("--today \"" + escapedText(*options.today) + "\": " + refused.refusal().reason);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "biorhythm-shot: %s\n", error.what());
-        return usageStatus;
+        return usageFailure(error.what());
     }
 
+    // A signal ends the run at once, the picture's new file removed.
+    takeFatalSignals();
     std::vector<const char*> programArguments;
     for (const std::string& argument : options.programArguments) {
         programArguments.push_back(argument.c_str());
     }
     ScriptedBackEnd backEnd(std::move(keys));
-    StandardServices services(backEnd, joinArguments(programArguments),
-                              options.today ? Clock(*options.today) : Clock());
+    StandardServices services(backEnd, joinArguments(programArguments), today ? Clock(*today) : Clock());
     bool refusedSinceLastChart = false;
     runProgram(
         services, [&refusedSinceLastChart](const std::string&) { refusedSinceLastChart = false; },

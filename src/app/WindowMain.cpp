@@ -4,7 +4,7 @@
 #include "platform/services/Clock.h"
 #include "platform/services/CommandLine.h"
 #include "platform/services/StandardServices.h"
-#include "platform/window/FatalSignals.h"
+#include "platform/signals/FatalSignals.h"
 #include "platform/window/WindowBackEnd.h"
 
 #include <cstdio>

@@ -105,7 +105,8 @@ TEST_F(ShotProgramTest, ExitStatusFollowsItsUsage)
         {"no --out", {"9-15-73"}, 2},
         {"--out without its file", {"--out"}, 2},
         {"an unknown option", {"--colour", "--out", out}, 2},
-        {"a today that is not MM-DD-YYYY", {"--today", "3-15-87", "--out", out}, 2},
+        {"a today written as any date the program reads", {"--today=3/15/87", "--out=" + out, "9-15-73"}, 0},
+        {"a today the program would refuse", {"--today", "2-30-1987", "--out", out, "9-15-73"}, 2},
         {"a key script ending in a backslash", {"--keys", "\\", "--out", out}, 2},
         {"a key script naming no key", {"--keys", "<Escape>", "--out", out}, 2},
         {"a key script with a bad code", {"--keys", "\\xZZ", "--out", out}, 2},
@@ -140,6 +141,7 @@ TEST_F(ShotProgramTest, MessagesQuoteInputWithControlBytesEscaped)
     };
     const std::vector<Case> cases{
         {"a today that retitles the terminal", {"--today", "\x1b]2;PWNED\a", "--out", out}, 2, "\\e]2;PWNED\\x07"},
+        {"a scale that colours the terminal", {"--scale=\x1b[31m", "--out", out}, 2, "\\e[31m"},
         {"a key name that clears the screen", {"--keys", "<\x1b[2J>", "--out", out}, 2, "<\\e[2J>"},
         {"an unknown escape with a high byte", {"--keys", "\\\xff", "--out", out}, 2, "escape \\\\xff"},
         {"an unknown option with a C1 control",
@@ -158,9 +160,10 @@ TEST_F(ShotProgramTest, MessagesQuoteInputWithControlBytesEscaped)
         EXPECT_EQ(run.status, c.status) << c.name;
         EXPECT_TRUE(run.errors.starts_with("biorhythm-shot: ")) << c.name << ": " << run.errors;
         EXPECT_NE(run.errors.find(c.quoted), std::string::npos) << c.name << ": " << run.errors;
-        ASSERT_FALSE(run.errors.empty()) << c.name;
-        EXPECT_EQ(run.errors.back(), '\n') << c.name;
-        const std::string line = run.errors.substr(0, run.errors.size() - 1);
+        // A usage error's one line is followed by the pointer to --help.
+        const std::string ending = c.status == 2 ? "\nTry 'biorhythm-shot --help'.\n" : "\n";
+        ASSERT_TRUE(run.errors.ends_with(ending)) << c.name << ": " << run.errors;
+        const std::string line = run.errors.substr(0, run.errors.size() - ending.size());
         const bool raw = std::ranges::any_of(line, [](char byte) {
             const auto code = static_cast<unsigned char>(byte);
             return code < 0x20 || code == 0x7f || code == 0xff || code == 0x9b;

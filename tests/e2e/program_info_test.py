@@ -36,8 +36,8 @@ def main():
         # Blanks before the word are no part of the command line's text.
         ([program, "", "--help"], 0, "usage: biorhythm [BIRTHDATE]\n"),
         ([shot_program, "--version"], 0, f"biorhythm-shot {version}\n"),
-        ([shot_program, "--help"], 0, "usage: biorhythm-shot [--keys TEXT] [--today MM-DD-YYYY]"),
-        ([shot_program, "-h"], 0, "usage: biorhythm-shot [--keys TEXT] [--today MM-DD-YYYY]"),
+        ([shot_program, "--help"], 0, "usage: biorhythm-shot [--keys TEXT] [--today DATE]"),
+        ([shot_program, "-h"], 0, "usage: biorhythm-shot [--keys TEXT] [--today DATE]"),
         ([shot_program, "-V"], 0, f"biorhythm-shot {version}\n"),
     ]
     for command, status, text in cases:

@@ -38,6 +38,14 @@ def main():
             plain_bytes = stream.read()
         screen = pictures.read_indexed_png(path("plain.png"))
 
+        # --today reads any date the program reads, and the options take
+        # their values after "=" too: the same day, the same picture.
+        completed = run(shot_program, ["--today=3/15/87", "--out=" + path("written.png"), *BIRTH], directory)
+        written = open(path("written.png"), "rb").read() if completed.returncode == 0 else None
+        if written != plain_bytes:
+            fail(f"--today=3/15/87 --out=FILE: exit status {completed.returncode}, {completed.stderr!r}, "
+                 "not the picture of --today 03-15-1987")
+
         # "-" is standard output, and nothing else goes there.
         completed = run(shot_program, [*CHART, "--out", "-", *BIRTH], directory)
         if completed.returncode != 0 or completed.stdout != plain_bytes:
@@ -78,13 +86,18 @@ def main():
         if header != (1280, 960, 8, RGB_TYPE):
             fail(f"--aspect --scale 2: exit status {completed.returncode}, header {header}")
 
-        # Refusals name what they refuse, and write nothing.
+        # Refusals name what they refuse, point to --help, and write nothing.
         for words, named in ((["-x", "--out", path("x.png"), *BIRTH], b"unknown option -x"),
                              (["--out", path("x.png"), "-q"], b"unknown option -q"),
-                             (["--scale", "9", "--out", path("x.png")], b'--scale wants a whole number from 1 to 8')):
+                             (["--scale", "9", "--out", path("x.png")], b'--scale wants a whole number from 1 to 8'),
+                             (["--today=2-30-1987", "--out", path("x.png"), *BIRTH],
+                              b'--today "2-30-1987": February 1987 has 28 days')):
             completed = run(shot_program, words, directory)
-            if completed.returncode != 2 or named not in completed.stderr or os.path.exists(path("x.png")):
-                fail(f"{words[0]}: exit status {completed.returncode}, {completed.stderr!r}, expected 2 and {named!r}")
+            if (completed.returncode != 2 or named not in completed.stderr
+                    or not completed.stderr.endswith(b"\nTry 'biorhythm-shot --help'.\n")
+                    or os.path.exists(path("x.png"))):
+                fail(f"{words[0]}: exit status {completed.returncode}, {completed.stderr!r}, expected 2, {named!r} "
+                     "and the pointer to --help")
 
     finish()
 

@@ -1,8 +1,10 @@
 #include "platform/files/FileReplacement.h"
 
+#include "platform/signals/FatalSignals.h"
 #include "platform/text/EscapedText.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -43,6 +45,32 @@ std::string resolvedPath(const std::string& path)
     return found;
 }
 
+// Where the link at `path`, and any link it names in turn, finally points
+// when nothing is there: the name a shell's ">" would create. Fails as the
+// system does for a chain that never ends.
+std::string danglingLinkTarget(const std::string& path, const std::string& shownPath)
+{
+    // The system's own bound on links followed in one lookup.
+    constexpr int linkLimit = 40;
+    std::string current = path;
+    for (int link = 0; link <= linkLimit; ++link) {
+        std::string content(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(current.c_str(), content.data(), content.size());
+        if (length < 0) {
+            // Nothing there (or no link any more): this is the name to make.
+            return current;
+        }
+        content.resize(static_cast<std::size_t>(length));
+        if (content.starts_with('/')) {
+            current = content;
+        } else {
+            const std::size_t slash = current.find_last_of('/');
+            current = (slash == std::string::npos ? std::string() : current.substr(0, slash + 1)) + content;
+        }
+    }
+    throw std::runtime_error("cannot open " + shownPath + " for writing: " + systemError(ELOOP));
+}
+
 // The new file's name: hidden, beside the target, in the same directory so
 // that the rename never crosses file systems.
 std::string temporaryPattern(const std::string& target)
@@ -69,6 +97,17 @@ FileReplacement::FileReplacement(const std::string& path) : shownPath_(escapedTe
     const bool link = exists && S_ISLNK(found.st_mode);
     if (link) {
         exists = ::stat(path.c_str(), &found) == 0;
+        // A link that leads nowhere is followed to the name it gives, as a
+        // shell's ">" would; one that loops is refused. Neither is replaced.
+        if (!exists) {
+            const int lookupError = errno;
+            if (lookupError != ENOENT) {
+                throw std::runtime_error("cannot open " + shownPath_ + " for writing: " + systemError(lookupError));
+            }
+            target_ = danglingLinkTarget(path, shownPath_);
+            openTemporary(temporaryPattern(target_), modeFor(nullptr));
+            return;
+        }
     }
     if (exists && !S_ISREG(found.st_mode)) {
         descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -96,11 +135,15 @@ FileReplacement::FileReplacement(const NewFileIn& place) : shownPath_(escapedTex
 
 void FileReplacement::openTemporary(std::string pattern, mode_t mode)
 {
+    // A signal from here on removes the new file: none can come between its
+    // making and its registration.
+    const FatalSignalsHeld held;
     const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (descriptor < 0) {
         const int openError = errno;
         throw std::runtime_error("cannot open " + shownPath_ + " for writing: " + systemError(openError));
     }
+    removeFileOnSignal(pattern);
     temporary_ = pattern;
     replacing_ = true;
     descriptor_ = descriptor;
@@ -114,6 +157,7 @@ FileReplacement::~FileReplacement()
     }
     if (replacing_) {
         ::unlink(temporary_.c_str());
+        forgetFileForSignals();
     }
 }
 
@@ -167,12 +211,15 @@ void FileReplacement::commit()
     if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0) {
         // Only the old content is lost if this fails, which was the aim.
         ::unlink(temporary_.c_str());
+        forgetFileForSignals();
         replacing_ = false;
         return;
     }
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
         fail(systemError(errno));
     }
+    // A signal before this removes nothing: the name is free by now.
+    forgetFileForSignals();
     replacing_ = false;
 }
 
@@ -184,8 +231,7 @@ std::string FileReplacement::commitUnderFreeName(const std::function<std::string
     finishWriting();
     std::string directory = temporary_.substr(0, temporary_.find_last_of('/') + 1);
     for (int attempt = 1; attempt <= attemptLimit; ++attempt) {
-        // Not const: the name found is moved out, not copied.
-        std::string candidate = directory + nameFor(attempt);
+        const std::string candidate = directory + nameFor(attempt);
         // The name is taken with an empty file that only this call can make,
         // then the new file renamed over it: a file of anyone else's under
         // that name is never touched.
@@ -202,6 +248,7 @@ std::string FileReplacement::commitUnderFreeName(const std::function<std::string
             ::unlink(candidate.c_str());
             fail(systemError(renameError));
         }
+        forgetFileForSignals();
         replacing_ = false;
         return candidate;
     }

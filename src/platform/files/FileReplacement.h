@@ -11,8 +11,12 @@ namespace biorhythm {
 // A file written so that its path shows either what was there before or the
 // whole new content, never a part of it: the content goes into a new file
 // beside it, which replaces the old one only once it is complete. Anything
-// else at the path (a device, a pipe) is written straight. Every failure
-// throws std::runtime_error naming the path, and leaves no new file behind.
+// else at the path (a device, a pipe) is written straight. A link stays a
+// link: the file it leads to is replaced, or made where a link that leads
+// nowhere points, as a shell's ">" would; a loop of links is refused. Every
+// failure throws std::runtime_error naming the path, and leaves no new file
+// behind; nor does a fatal signal once the program took them
+// (takeFatalSignals).
 class FileReplacement {
 public:
     explicit FileReplacement(const std::string& path);

@@ -2,7 +2,6 @@
 
 #include "platform/text/EscapedText.h"
 
-#include <array>
 #include <cctype>
 #include <optional>
 #include <string_view>
@@ -10,20 +9,6 @@
 namespace biorhythm {
 
 namespace {
-
-bool isDateText(std::string_view text)
-{
-    if (text.size() != 10 || text[2] != '-' || text[5] != '-') {
-        return false;
-    }
-    constexpr std::array<std::size_t, 8> digitPlaces{0, 1, 3, 4, 6, 7, 8, 9};
-    for (const std::size_t index : digitPlaces) {
-        if (std::isdigit(static_cast<unsigned char>(text[index])) == 0) {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::optional<int> scaleOf(std::string_view text)
 {
@@ -42,25 +27,34 @@ bool isOption(std::string_view argument)
                && std::isalpha(static_cast<unsigned char>(argument[1])) != 0);
 }
 
+// One option as written: "--name=value" carries its value, "--name" and
+// "-x" take it from the next argument if they need one.
+struct WrittenOption {
+    std::string_view name;
+    std::optional<std::string_view> attachedValue;
+};
+
+WrittenOption writtenOption(std::string_view argument)
+{
+    const std::size_t equals = argument.find('=');
+    if (!argument.starts_with("--") || equals == std::string_view::npos) {
+        return {argument, std::nullopt};
+    }
+    return {argument.substr(0, equals), argument.substr(equals + 1)};
+}
+
 } // namespace
 
 ShotOptions parseShotOptions(std::span<const char* const> arguments)
 {
     ShotOptions options;
     bool outputGiven = false;
-    std::size_t index = 0;
-    const auto valueOf = [&](std::string_view option) -> std::string {
-        if (index + 1 >= arguments.size()) {
-            throw ShotOptionError("option " + escapedText(option) + " needs a value");
-        }
-        ++index;
-        return arguments[index];
-    };
     if (arguments.size() == 1
         && (std::string_view(arguments[0]) == "--version" || std::string_view(arguments[0]) == "-V")) {
         options.versionRequested = true;
         return options;
     }
+    std::size_t index = 0;
     for (; index < arguments.size(); ++index) {
         const std::string_view argument = arguments[index];
         if (argument == "--") {
@@ -70,28 +64,43 @@ ShotOptions parseShotOptions(std::span<const char* const> arguments)
         if (!isOption(argument)) {
             break;
         }
-        if (argument == "--help" || argument == "-h") {
+        const WrittenOption option = writtenOption(argument);
+        const auto valueOf = [&]() -> std::string {
+            if (option.attachedValue) {
+                return std::string(*option.attachedValue);
+            }
+            if (index + 1 >= arguments.size()) {
+                throw ShotOptionError("option " + escapedText(option.name) + " needs a value");
+            }
+            ++index;
+            return arguments[index];
+        };
+        const auto refuseValue = [&] {
+            if (option.attachedValue) {
+                throw ShotOptionError("option " + escapedText(option.name) + " takes no value");
+            }
+        };
+        if (option.name == "--help" || option.name == "-h") {
+            refuseValue();
             options.helpRequested = true;
             return options;
         }
-        if (argument == "--keys") {
-            options.keyScript = valueOf(argument);
-        } else if (argument == "--today") {
-            options.today = valueOf(argument);
-            if (!isDateText(*options.today)) {
-                throw ShotOptionError("--today wants MM-DD-YYYY, not \"" + escapedText(*options.today) + "\"");
-            }
-        } else if (argument == "--scale") {
-            const std::string value = valueOf(argument);
+        if (option.name == "--keys") {
+            options.keyScript = valueOf();
+        } else if (option.name == "--today") {
+            options.today = valueOf();
+        } else if (option.name == "--scale") {
+            const std::string value = valueOf();
             const std::optional<int> scale = scaleOf(value);
             if (!scale) {
-                throw ShotOptionError("--scale wants a whole number from 1 to 8, not \"" + value + "\"");
+                throw ShotOptionError("--scale wants a whole number from 1 to 8, not \"" + escapedText(value) + "\"");
             }
             options.scale = *scale;
-        } else if (argument == "--aspect") {
+        } else if (option.name == "--aspect") {
+            refuseValue();
             options.aspect = true;
-        } else if (argument == "--out") {
-            options.outputPath = valueOf(argument);
+        } else if (option.name == "--out") {
+            options.outputPath = valueOf();
             outputGiven = true;
         } else {
             throw ShotOptionError("unknown option " + escapedText(argument));

@@ -13,13 +13,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// biorhythm-shot [--keys TEXT] [--today MM-DD-YYYY] [--scale N] [--aspect] --out FILE.png [--] [ARGUMENT ...]
+// biorhythm-shot [--keys TEXT] [--today DATE] [--scale N] [--aspect] --out FILE.png [--] [ARGUMENT ...]
+// Each option with a value takes it as the next argument or after an "="
+// (--out=FILE.png).
 struct ShotOptions {
     static constexpr int largestScale = 8;
     // The path that stands for standard output.
     static constexpr const char* standardOutputPath = "-";
 
     std::string keyScript;
+    // As given: the program's own date reading decides what it means.
     std::optional<std::string> today;
     std::string outputPath;
     std::vector<std::string> programArguments;
@@ -38,7 +41,7 @@ struct ShotOptions {
 ShotOptions parseShotOptions(std::span<const char* const> arguments);
 
 inline constexpr const char* shotUsage =
-    "usage: biorhythm-shot [--keys TEXT] [--today MM-DD-YYYY] [--scale N] [--aspect] --out FILE.png\n"
+    "usage: biorhythm-shot [--keys TEXT] [--today DATE] [--scale N] [--aspect] --out FILE.png\n"
     "                      [--] [ARGUMENT ...]";
 
 } // namespace biorhythm

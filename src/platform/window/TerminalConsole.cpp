@@ -1,8 +1,8 @@
 #include "platform/window/TerminalConsole.h"
 
 #include "platform/screen/Glyphs.h"
+#include "platform/signals/FatalSignals.h"
 #include "platform/text/Utf8.h"
-#include "platform/window/FatalSignals.h"
 
 #include <array>
 #include <cerrno>

@@ -34,6 +34,24 @@ TEST(ShotOptions, OptionsThenTheProgramsArguments)
     EXPECT_TRUE(parse({"--out", "c.png"}).programArguments.empty());
 }
 
+// Every option with a value takes it after "=" as well; the value may hold
+// "=" itself, or be empty.
+TEST(ShotOptions, ValuesAfterAnEqualsSign)
+{
+    const ShotOptions options = parse({"--keys=y\\r", "--today=3/15/87", "--scale=4", "--out=a=b.png", "9-15-73"});
+    EXPECT_EQ(options.keyScript, "y\\r");
+    EXPECT_EQ(options.today, "3/15/87");
+    EXPECT_EQ(options.scale, 4);
+    EXPECT_EQ(options.outputPath, "a=b.png");
+    EXPECT_EQ(options.programArguments, (std::vector<std::string>{"9-15-73"}));
+
+    EXPECT_EQ(parse({"--today=", "--out", "a.png"}).today, "");
+    EXPECT_EQ(parse({"--keys=", "--out", "a.png"}).keyScript, "");
+    EXPECT_EQ(parse({"--keys=x", "--keys", "y", "--out", "a.png"}).keyScript, "y");
+    // The next argument is never taken for an option written with "=".
+    EXPECT_EQ(parse({"--out=a.png", "--keys=", "x"}).programArguments, (std::vector<std::string>{"x"}));
+}
+
 TEST(ShotOptions, PictureSizeAndPlace)
 {
     const ShotOptions plain = parse({"--out", "a.png", "9-15-73"});
@@ -61,14 +79,19 @@ TEST(ShotOptions, BadCommandLinesAreRefusedByName)
         {{"--out"}, "--out"},
         {{"--out", "a.png", "--colour", "3"}, "--colour"},
         {{"--version", "--out", "a.png"}, "--version"},
-        {{"--today", "3-15-1987", "--out", "a.png"}, "3-15-1987"},
-        {{"--today", "03/15/1987", "--out", "a.png"}, "03/15/1987"},
+        {{"--out=", "9-15-73"}, "--out FILE.png is required"},
+        {{"--out=a.png", "--today"}, "--today needs a value"},
+        {{"--aspect=yes", "--out", "a.png"}, "--aspect takes no value"},
+        {{"--help=me", "--out", "a.png"}, "--help takes no value"},
+        {{"--colour=3", "--out", "a.png"}, "unknown option --colour=3"},
+        {{"-x=1", "--out", "a.png"}, "unknown option -x=1"},
         {{"-x", "--out", "a.png"}, "unknown option -x"},
         {{"--out", "a.png", "-q", "9-15-73"}, "unknown option -q"},
         {{"-V", "--out", "a.png"}, "unknown option -V"},
         {{"--scale", "0", "--out", "a.png"}, "\"0\""},
         {{"--scale", "9", "--out", "a.png"}, "\"9\""},
         {{"--scale", "2x", "--out", "a.png"}, "\"2x\""},
+        {{"--scale=\x1b[31m", "--out", "a.png"}, "not \"\\e[31m\""},
         {{"--scale", "", "--out", "a.png"}, "--scale"},
         {{"--out", "a.png", "--scale"}, "--scale"},
     };

@@ -1,0 +1,112 @@
+#include "platform/signals/FatalSignals.h"
+
+#include <array>
+#include <atomic>
+#include <climits>
+#include <cstring>
+#include <pthread.h>
+#include <unistd.h>
+
+namespace biorhythm {
+
+namespace {
+
+constexpr std::array<int, 5> fatalSignals{SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGXFSZ};
+constexpr int signalExitBase = 128;
+
+// All the handler can reach. Each item is written before the flag that
+// makes it count and the flag is cleared first, so a signal in between sees
+// either nothing or the whole item.
+termios keptSettings{};
+volatile std::sig_atomic_t keptDescriptor = -1;
+volatile std::sig_atomic_t settingsKept = 0;
+std::array<char, PATH_MAX> keptFile{};
+volatile std::sig_atomic_t fileKept = 0;
+
+// Only async-signal-safe calls: unlink, tcsetattr and _exit. Nothing is
+// flushed or destroyed, since the signal may have come in the middle of any
+// of it.
+void endOnSignal(int signalNumber)
+{
+    if (fileKept != 0) {
+        unlink(keptFile.data());
+    }
+    if (settingsKept != 0) {
+        tcsetattr(keptDescriptor, TCSANOW, &keptSettings);
+    }
+    _exit(signalExitBase + signalNumber);
+}
+
+sigset_t fatalSignalSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signalNumber : fatalSignals) {
+        sigaddset(&set, signalNumber);
+    }
+    return set;
+}
+
+} // namespace
+
+void takeFatalSignals()
+{
+    struct sigaction handler {};
+    handler.sa_handler = endOnSignal;
+    // One ending at a time: a second signal waits and is never handled.
+    handler.sa_mask = fatalSignalSet();
+    handler.sa_flags = 0;
+    for (const int signalNumber : fatalSignals) {
+        struct sigaction current {};
+        if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) {
+            continue;
+        }
+        sigaction(signalNumber, &handler, nullptr);
+    }
+}
+
+void keepTerminalForSignals(int descriptor, const termios& settings)
+{
+    settingsKept = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    keptSettings = settings;
+    keptDescriptor = descriptor;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    settingsKept = 1;
+}
+
+void forgetTerminalForSignals()
+{
+    settingsKept = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+void removeFileOnSignal(const std::string& path)
+{
+    forgetFileForSignals();
+    if (path.size() >= keptFile.size()) {
+        return;
+    }
+    std::memcpy(keptFile.data(), path.c_str(), path.size() + 1);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    fileKept = 1;
+}
+
+void forgetFileForSignals()
+{
+    fileKept = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+FatalSignalsHeld::FatalSignalsHeld()
+{
+    const sigset_t fatal = fatalSignalSet();
+    pthread_sigmask(SIG_BLOCK, &fatal, &previous_);
+}
+
+FatalSignalsHeld::~FatalSignalsHeld()
+{
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
+
+} // namespace biorhythm
