@@ -59,11 +59,6 @@ EventOutcome handleEvent(const SDL_Event& event, SdlWindow& window, KeyQueue& ke
             break;
         }
         return outcome;
-    // The renderer lost its textures (a graphics driver reset).
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-        outcome.reload = true;
-        return outcome;
     default:
         break;
     }
@@ -103,28 +98,21 @@ WindowBackEnd::~WindowBackEnd() = default;
 
 void WindowBackEnd::openGraphicsDisplay()
 {
-    if (window_) {
-        return;
+    if (!window_) {
+        replaceWindow(std::make_unique<SdlWindow>());
     }
-    window_ = std::make_unique<SdlWindow>();
-    shownChangeCount_.reset();
-    lookedAtChangeCount_.reset();
-    lastLookFoundNothing_ = false;
-    redrawPending_ = false;
-    reloadPending_ = false;
-    titleRestoreAt_.reset();
 }
 
 void WindowBackEnd::restoreStartDisplay()
 {
-    window_.reset();
-    shownChangeCount_.reset();
-    lookedAtChangeCount_.reset();
-    lastLookFoundNothing_ = false;
-    redrawPending_ = false;
-    reloadPending_ = false;
-    titleRestoreAt_.reset();
+    replaceWindow(nullptr);
     console_.restore();
+}
+
+void WindowBackEnd::replaceWindow(std::unique_ptr<SdlWindow> window)
+{
+    window_ = std::move(window);
+    state_ = WindowState{};
 }
 
 void WindowBackEnd::waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,
@@ -140,35 +128,51 @@ void WindowBackEnd::waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,
     // picture is shown once, when it waits, and a window uncovered before
     // then waits for it too.
     const bool waits = !timeout || timeout->count() > 0;
-    const bool unchangedSinceLastLook = lookedAtChangeCount_ == screen.changeCount();
     if (waits) {
-        if (shownChangeCount_ != screen.changeCount()) {
-            window_->show(screen);
-            shownChangeCount_ = screen.changeCount();
-        } else if (reloadPending_) {
-            window_->show(screen);
-        } else if (redrawPending_) {
-            window_->redraw();
-        }
-        redrawPending_ = false;
-        reloadPending_ = false;
+        showChanges(screen);
     }
+    drainEvents(screen, keys, waits, chooseWait(screen, waits, timeout));
+}
+
+void WindowBackEnd::showChanges(const EmulatedScreen& screen)
+{
+    if (state_.shownChangeCount != screen.changeCount()) {
+        window_->show(screen);
+        state_.shownChangeCount = screen.changeCount();
+    } else if (state_.reloadPending) {
+        window_->show(screen);
+    } else if (state_.redrawPending) {
+        window_->redraw();
+    }
+    state_.redrawPending = false;
+    state_.reloadPending = false;
+}
+
+std::optional<std::chrono::milliseconds> WindowBackEnd::chooseWait(const EmulatedScreen& screen, bool waits,
+                                                                   std::optional<std::chrono::milliseconds> timeout)
+{
     // The caller polls: a timed look that finds the screen as the last look
     // left it, after that look found nothing, would find nothing again and
     // again. Until something arrives there is nothing to do, so the wait
     // lasts until then.
-    if (waits && unchangedSinceLastLook && lastLookFoundNothing_) {
+    const bool unchangedSinceLastLook = state_.lookedAtChangeCount == screen.changeCount();
+    if (waits && unchangedSinceLastLook && state_.lastLookFoundNothing) {
         timeout.reset();
     }
-    lookedAtChangeCount_ = screen.changeCount();
-    lastLookFoundNothing_ = true;
+    state_.lookedAtChangeCount = screen.changeCount();
+    state_.lastLookFoundNothing = true;
+    return timeout;
+}
 
+void WindowBackEnd::drainEvents(const EmulatedScreen& screen, KeyQueue& keys, bool waits,
+                                std::optional<std::chrono::milliseconds> timeout)
+{
     const std::size_t keyCountBefore = keys.size();
     const Clock::time_point deadline = Clock::now() + timeout.value_or(std::chrono::milliseconds{0});
     while (true) {
         restoreTitleWhenDue();
         // The wait also ends when the title is due back.
-        std::optional<Clock::time_point> wakeAt = titleRestoreAt_;
+        std::optional<Clock::time_point> wakeAt = state_.titleRestoreAt;
         if (timeout && (!wakeAt || deadline < *wakeAt)) {
             wakeAt = deadline;
         }
@@ -186,7 +190,7 @@ void WindowBackEnd::waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,
         }
         EventOutcome outcome;
         while (eventWaiting != 0) {
-            lastLookFoundNothing_ = false;
+            state_.lastLookFoundNothing = false;
             const EventOutcome one = handleEvent(event, *window_, keys);
             outcome.redraw = outcome.redraw || one.redraw;
             outcome.reload = outcome.reload || one.reload;
@@ -196,8 +200,8 @@ void WindowBackEnd::waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,
             eventWaiting = SDL_PollEvent(&event);
         }
         if (!waits) {
-            redrawPending_ = redrawPending_ || outcome.redraw;
-            reloadPending_ = reloadPending_ || outcome.reload;
+            state_.redrawPending = state_.redrawPending || outcome.redraw;
+            state_.reloadPending = state_.reloadPending || outcome.reload;
         } else if (outcome.reload) {
             window_->show(screen);
         } else if (outcome.redraw) {
@@ -225,14 +229,14 @@ void WindowBackEnd::saveScreen(const EmulatedScreen& screen)
     std::fprintf(stderr, "%s\n", report.message.c_str());
     std::fflush(stderr);
     window_->setTitle(report.title);
-    titleRestoreAt_ = Clock::now() + savedTitleTime;
+    state_.titleRestoreAt = Clock::now() + savedTitleTime;
 }
 
 void WindowBackEnd::restoreTitleWhenDue()
 {
-    if (titleRestoreAt_ && Clock::now() >= *titleRestoreAt_) {
+    if (state_.titleRestoreAt && Clock::now() >= *state_.titleRestoreAt) {
         window_->setTitle("");
-        titleRestoreAt_.reset();
+        state_.titleRestoreAt.reset();
     }
 }
 

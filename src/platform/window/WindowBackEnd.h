@@ -35,18 +35,31 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
+    // What the window shows and what its events have asked for: all of it
+    // about one window, made new with it.
+    struct WindowState {
+        std::optional<std::uint64_t> shownChangeCount;
+        std::optional<std::uint64_t> lookedAtChangeCount;
+        bool lastLookFoundNothing = false;
+        // Asked for by events met while the program was still drawing.
+        bool redrawPending = false;
+        bool reloadPending = false;
+        // When the window's own title comes back after a screenshot's.
+        std::optional<Clock::time_point> titleRestoreAt;
+    };
+
+    void replaceWindow(std::unique_ptr<SdlWindow> window);
+    void showChanges(const EmulatedScreen& screen);
+    std::optional<std::chrono::milliseconds> chooseWait(const EmulatedScreen& screen, bool waits,
+                                                        std::optional<std::chrono::milliseconds> timeout);
+    void drainEvents(const EmulatedScreen& screen, KeyQueue& keys, bool waits,
+                     std::optional<std::chrono::milliseconds> timeout);
     void saveScreen(const EmulatedScreen& screen);
     void restoreTitleWhenDue();
 
     TerminalConsole console_;
     std::unique_ptr<SdlWindow> window_;
-    std::optional<std::uint64_t> shownChangeCount_;
-    std::optional<std::uint64_t> lookedAtChangeCount_;
-    bool lastLookFoundNothing_ = false;
-    bool redrawPending_ = false;
-    bool reloadPending_ = false;
-    // When the window's own title comes back after a screenshot's.
-    std::optional<Clock::time_point> titleRestoreAt_;
+    WindowState state_;
 };
 
 } // namespace biorhythm
