@@ -1,9 +1,12 @@
 #include "platform/window/WindowBackEnd.h"
 
+#include "platform/CodePage437Text.h"
 #include "platform/EmulatedScreen.h"
 #include "platform/Screenshot.h"
 #include "platform/window/KeyTranslation.h"
+#include "platform/window/PastedText.h"
 #include "platform/window/SdlWindow.h"
+#include "platform/window/SettingsFile.h"
 #include "runtime/ProgramFailure.h"
 
 #include <SDL.h>
@@ -24,14 +27,16 @@ namespace {
 // How long to pause where SDL cannot wait for events, so as never to spin.
 constexpr std::chrono::milliseconds idlePause{50};
 
-// How long the title names a saved screenshot.
-constexpr std::chrono::seconds savedTitleTime{2};
+// How long the title names a saved screenshot or a new scaling mode.
+constexpr std::chrono::seconds titleNoticeTime{2};
 
 // What the events of one wait ask of the window besides keys.
 struct EventOutcome {
     bool redraw = false;
     bool reload = false;
-    bool saveScreen = false;
+    // A key the window keeps, or one that typed something.
+    bool keyPressed = false;
+    WindowCommand command = WindowCommand::none;
 };
 
 EventOutcome handleEvent(const SDL_Event& event, SdlWindow& window, KeyQueue& keys)
@@ -63,18 +68,11 @@ EventOutcome handleEvent(const SDL_Event& event, SdlWindow& window, KeyQueue& ke
         break;
     }
     TranslatedEvent translated = translateEvent(event);
-    switch (translated.command) {
-    case WindowCommand::toggleFullscreen:
-        window.toggleFullscreen();
-        break;
-    case WindowCommand::close:
+    if (translated.command == WindowCommand::close) {
         throw ProgramStop(0);
-    case WindowCommand::saveScreen:
-        outcome.saveScreen = true;
-        break;
-    case WindowCommand::none:
-        break;
     }
+    outcome.command = translated.command;
+    outcome.keyPressed = translated.command != WindowCommand::none || !translated.keys.empty();
     for (std::string& key : translated.keys) {
         keys.push(std::move(key));
     }
@@ -98,9 +96,19 @@ WindowBackEnd::~WindowBackEnd() = default;
 
 void WindowBackEnd::openGraphicsDisplay()
 {
-    if (!window_) {
-        replaceWindow(std::make_unique<SdlWindow>());
+    if (window_) {
+        return;
     }
+    if (!settings_) {
+        settingsPath_ = settingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+        LoadedSettings loaded = settingsPath_ ? loadSettings(*settingsPath_) : LoadedSettings{};
+        if (!loaded.message.empty()) {
+            std::fprintf(stderr, "%s\n", loaded.message.c_str());
+            std::fflush(stderr);
+        }
+        settings_ = loaded.settings;
+    }
+    replaceWindow(std::make_unique<SdlWindow>(*settings_));
 }
 
 void WindowBackEnd::restoreStartDisplay()
@@ -134,8 +142,23 @@ void WindowBackEnd::waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,
     drainEvents(screen, keys, waits, chooseWait(screen, waits, timeout));
 }
 
+void WindowBackEnd::showRefusal(std::string message)
+{
+    refusal_ = std::move(message);
+    if (window_) {
+        state_.refusalShown = false;
+    }
+}
+
 void WindowBackEnd::showChanges(const EmulatedScreen& screen)
 {
+    if (!refusal_.empty() && !state_.refusalShown) {
+        window_->setTitle(refusal_);
+        window_->setNotice(codePage437FromUtf8(refusal_));
+        state_.titleRestoreAt.reset();
+        state_.refusalShown = true;
+        state_.reloadPending = true;
+    }
     if (state_.shownChangeCount != screen.changeCount()) {
         window_->show(screen);
         state_.shownChangeCount = screen.changeCount();
@@ -194,8 +217,32 @@ void WindowBackEnd::drainEvents(const EmulatedScreen& screen, KeyQueue& keys, bo
             const EventOutcome one = handleEvent(event, *window_, keys);
             outcome.redraw = outcome.redraw || one.redraw;
             outcome.reload = outcome.reload || one.reload;
-            if (one.saveScreen) {
+            if (one.keyPressed && dismissRefusal()) {
+                outcome.reload = true;
+            }
+            switch (one.command) {
+            case WindowCommand::toggleFullscreen:
+                window_->toggleFullscreen();
+                keepSettings();
+                break;
+            case WindowCommand::cycleScaling:
+                window_->setScaling(nextScalingMode(window_->scaling()));
+                outcome.reload = true;
+                showTitleForAWhile(std::string(scalingModeTitle(window_->scaling())));
+                keepSettings();
+                break;
+            case WindowCommand::saveScreen:
                 saveScreen(screen);
+                break;
+            case WindowCommand::paste:
+                paste(SDL_GetClipboardText(), keys);
+                break;
+            case WindowCommand::pasteSelection:
+                paste(SDL_GetPrimarySelectionText(), keys);
+                break;
+            case WindowCommand::close:
+            case WindowCommand::none:
+                break;
             }
             eventWaiting = SDL_PollEvent(&event);
         }
@@ -228,8 +275,56 @@ void WindowBackEnd::saveScreen(const EmulatedScreen& screen)
     }
     std::fprintf(stderr, "%s\n", report.message.c_str());
     std::fflush(stderr);
-    window_->setTitle(report.title);
-    state_.titleRestoreAt = Clock::now() + savedTitleTime;
+    showTitleForAWhile(report.title);
+}
+
+void WindowBackEnd::paste(char* clipboardText, KeyQueue& keys)
+{
+    const std::unique_ptr<char, decltype(&SDL_free)> text(clipboardText, &SDL_free);
+    // SDL gives an empty text when nothing is held or the text cannot be
+    // had; either way nothing is typed.
+    if (!text) {
+        return;
+    }
+    for (std::string& key : pastedKeys(text.get())) {
+        keys.push(std::move(key));
+    }
+}
+
+void WindowBackEnd::showTitleForAWhile(const std::string& title)
+{
+    window_->setTitle(title);
+    state_.titleRestoreAt = Clock::now() + titleNoticeTime;
+}
+
+bool WindowBackEnd::dismissRefusal()
+{
+    if (refusal_.empty()) {
+        return false;
+    }
+    refusal_.clear();
+    if (!state_.refusalShown) {
+        return false;
+    }
+    state_.refusalShown = false;
+    window_->setTitle("");
+    window_->setNotice("");
+    return true;
+}
+
+void WindowBackEnd::keepSettings()
+{
+    const WindowSettings now{.scaling = window_->scaling(), .fullScreen = window_->fullscreen()};
+    if (!settingsPath_ || now == settings_) {
+        return;
+    }
+    settings_ = now;
+    try {
+        saveSettings(*settingsPath_, now);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "biorhythm: cannot keep the window's settings: %s\n", error.what());
+        std::fflush(stderr);
+    }
 }
 
 void WindowBackEnd::restoreTitleWhenDue()
