@@ -261,7 +261,10 @@ void SdlWindow::setScaling(ScalingMode mode)
 void SdlWindow::setNotice(std::string codePage437Text)
 {
     notice_ = std::move(codePage437Text);
-    drawnSurface_ = nullptr;
+    // Drawn only in full screen; switching to it draws everything anew.
+    if (fullscreen()) {
+        drawnSurface_ = nullptr;
+    }
 }
 
 void SdlWindow::toggleFullscreen()

@@ -157,7 +157,8 @@ void WindowBackEnd::showChanges(const EmulatedScreen& screen)
         window_->setNotice(codePage437FromUtf8(refusal_));
         state_.titleRestoreAt.reset();
         state_.refusalShown = true;
-        state_.reloadPending = true;
+        // Only full screen draws it into the window's pixels.
+        state_.reloadPending = state_.reloadPending || window_->fullscreen();
     }
     if (state_.shownChangeCount != screen.changeCount()) {
         window_->show(screen);
@@ -309,7 +310,7 @@ bool WindowBackEnd::dismissRefusal()
     state_.refusalShown = false;
     window_->setTitle("");
     window_->setNotice("");
-    return true;
+    return window_->fullscreen();
 }
 
 void WindowBackEnd::keepSettings()

@@ -71,7 +71,8 @@ private:
     void paste(char* clipboardText, KeyQueue& keys);
     void showTitleForAWhile(const std::string& title);
     void restoreTitleWhenDue();
-    // True when a refusal was shown and is now taken away.
+    // True when a refusal was drawn in the window's pixels and is now taken
+    // away, so that they must be drawn again.
     bool dismissRefusal();
     void keepSettings();
 
