@@ -20,7 +20,8 @@ int glyphScale(PixelSize output, std::size_t characterCount)
 {
     int scale = std::max(1, output.height / rowsPerScale);
     const auto widthNeeded = [characterCount](int candidate) {
-        return static_cast<long long>(characterCount + 2 * marginGlyphs) * glyphWidth * candidate;
+        const auto characters = static_cast<long long>(characterCount) + 2LL * marginGlyphs;
+        return characters * glyphWidth * candidate;
     };
     while (scale > 1 && widthNeeded(scale) > output.width) {
         --scale;

@@ -18,7 +18,7 @@ namespace {
 
 // Far more than the few lines the program writes: anything larger is not
 // its file.
-constexpr std::size_t largestSettingsFile = 64 * 1024;
+constexpr std::size_t largestSettingsFile = std::size_t{64} * 1024;
 
 struct Descriptor {
     int number = -1;
