@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 int main(int argc, char** argv)
 {
@@ -30,7 +31,11 @@ int main(int argc, char** argv)
     takeFatalSignals();
     WindowBackEnd backEnd;
     StandardServices services(backEnd, commandLine, Clock{});
-    return runProgram(services, {}, [](const DateRefusal& refusal) {
-        std::fprintf(stderr, "%s\n", refusalMessage("biorhythm", refusal).c_str());
+    // Standard error is not seen by whoever started the program from a
+    // menu: the window shows the same line until the next key.
+    return runProgram(services, {}, [&backEnd](const DateRefusal& refusal) {
+        std::string message = refusalMessage("biorhythm", refusal);
+        std::fprintf(stderr, "%s\n", message.c_str());
+        backEnd.showRefusal(std::move(message));
     });
 }

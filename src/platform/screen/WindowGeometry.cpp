@@ -1,6 +1,7 @@
 #include "platform/screen/WindowGeometry.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace biorhythm {
 
@@ -23,7 +24,103 @@ int limitFactor(int factor, int source, int largestSide)
     return std::clamp(largestSide / source, 1, factor);
 }
 
+// The width of the 4:3 picture `height` rows high, to the nearest pixel.
+long long fourByThreeWidth(long long height)
+{
+    return (height * shapeWidth + shapeHeight / 2) / shapeHeight;
+}
+
+PixelRectangle centred(PixelSize output, long long width, long long height)
+{
+    const int shownWidth = static_cast<int>(width);
+    const int shownHeight = static_cast<int>(height);
+    return PixelRectangle{.x = (output.width - shownWidth) / 2,
+                          .y = (output.height - shownHeight) / 2,
+                          .width = shownWidth,
+                          .height = shownHeight};
+}
+
+std::optional<PixelRectangle> wholeRowsRectangle(PixelSize output, PixelSize source)
+{
+    for (long long factor = output.height / source.height; factor >= 1; --factor) {
+        const long long height = factor * source.height;
+        const long long width = fourByThreeWidth(height);
+        if (width <= output.width) {
+            return centred(output, width, height);
+        }
+    }
+    return std::nullopt;
+}
+
+// How far a width : height shape is from 4:3, as the fraction larger : smaller
+// (at least 1) of width x 3 and height x 4, kept whole so that equal shapes
+// compare equal.
+struct ShapeDistance {
+    long long larger = 1;
+    long long smaller = 1;
+    bool operator<(const ShapeDistance& other) const { return larger * other.smaller < other.larger * smaller; }
+    bool operator==(const ShapeDistance& other) const { return larger * other.smaller == other.larger * smaller; }
+};
+
+ShapeDistance shapeDistance(long long width, long long height)
+{
+    const long long across = width * shapeHeight;
+    const long long down = height * shapeWidth;
+    return ShapeDistance{.larger = std::max(across, down), .smaller = std::min(across, down)};
+}
+
+std::optional<PixelRectangle> wholePixelsRectangle(PixelSize output, PixelSize source)
+{
+    std::optional<ShapeDistance> best;
+    long long bestWidth = 0;
+    long long bestHeight = 0;
+    for (long long across = 1; across * source.width <= output.width; ++across) {
+        for (long long down = 1; down * source.height <= output.height; ++down) {
+            const long long width = across * source.width;
+            const long long height = down * source.height;
+            const ShapeDistance distance = shapeDistance(width, height);
+            const bool nearer = !best || distance < *best;
+            const bool asNearAndLarger = best && distance == *best && width * height > bestWidth * bestHeight;
+            if (nearer || asNearAndLarger) {
+                best = distance;
+                bestWidth = width;
+                bestHeight = height;
+            }
+        }
+    }
+    if (!best) {
+        return std::nullopt;
+    }
+    return centred(output, bestWidth, bestHeight);
+}
+
 } // namespace
+
+ScalingMode nextScalingMode(ScalingMode mode)
+{
+    switch (mode) {
+    case ScalingMode::sharp:
+        return ScalingMode::wholeRows;
+    case ScalingMode::wholeRows:
+        return ScalingMode::wholePixels;
+    case ScalingMode::wholePixels:
+        break;
+    }
+    return ScalingMode::sharp;
+}
+
+PixelRectangle pictureRectangle(PixelSize output, PixelSize source, ScalingMode mode)
+{
+    std::optional<PixelRectangle> whole;
+    if (source.width > 0 && source.height > 0 && output.width > 0 && output.height > 0) {
+        if (mode == ScalingMode::wholeRows) {
+            whole = wholeRowsRectangle(output, source);
+        } else if (mode == ScalingMode::wholePixels) {
+            whole = wholePixelsRectangle(output, source);
+        }
+    }
+    return whole.value_or(letterboxRectangle(output));
+}
 
 PixelRectangle letterboxRectangle(PixelSize output)
 {

@@ -26,6 +26,26 @@ inline constexpr PixelSize shownScreenSize{640, 480};
 // black border.
 PixelRectangle letterboxRectangle(PixelSize output);
 
+// How the screen fills the window's output pixels.
+enum class ScalingMode {
+    // The largest centred 4:3 picture (letterboxRectangle).
+    sharp,
+    // Every screen row the same whole number of output rows, the most that
+    // fit with the width that 4:3 gives that height.
+    wholeRows,
+    // Every screen pixel the same whole number of output pixels each way:
+    // of the sizes that fit, the one whose shape is nearest to 4:3, the
+    // larger of two equally near.
+    wholePixels,
+};
+
+// The mode after `mode`, round again to sharp after the last.
+ScalingMode nextScalingMode(ScalingMode mode);
+
+// Where a `source` picture shows in `output` in `mode`, centred. Where the
+// output is too small for one whole multiple, the sharp 4:3 picture.
+PixelRectangle pictureRectangle(PixelSize output, PixelSize source, ScalingMode mode);
+
 // Whole factors for the sharp first enlargement of a `source` image that is
 // shown in `destination`: each at least the final scale in its direction,
 // so that the smooth final step only ever shrinks and blurs no more than one

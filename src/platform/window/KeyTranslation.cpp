@@ -17,8 +17,10 @@ constexpr char enterCode = 13;
 constexpr char backspaceCode = 8;
 constexpr char escapeCode = 27;
 constexpr char tabCode = 9;
-// Ctrl+Q, found as Ctrl+A to Ctrl+Z are, so that it is the Q key on any layout.
+// Ctrl+Q and Ctrl+V, found as Ctrl+A to Ctrl+Z are, so that they are the Q
+// and V keys on any layout.
 constexpr char closeControlCode = 17;
+constexpr char pasteControlCode = 22;
 
 // The text of a text input event, which fills a fixed buffer and ends at
 // its first zero byte.
@@ -136,15 +138,22 @@ TranslatedEvent translateKeyDown(const SDL_KeyboardEvent& keyEvent)
     const SDL_Keycode key = keySymbol.sym;
     const bool altHeld = (keySymbol.mod & KMOD_ALT) != 0;
     const bool controlHeld = (keySymbol.mod & KMOD_CTRL) != 0;
+    const bool shiftHeld = (keySymbol.mod & KMOD_SHIFT) != 0;
     const bool numLockOn = (keySymbol.mod & KMOD_NUM) != 0;
 
     // A held window key would act again and again: flip the window to and
-    // fro, or save one picture after another.
+    // fro, save one picture after another, or paste over and over.
     const auto once = [&keyEvent](WindowCommand command) {
         return TranslatedEvent{.keys = {}, .command = keyEvent.repeat == 0 ? command : WindowCommand::none};
     };
+    if (key == SDLK_F11 && controlHeld) {
+        return once(WindowCommand::cycleScaling);
+    }
     if (key == SDLK_F11 || (altHeld && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
         return once(WindowCommand::toggleFullscreen);
+    }
+    if (key == SDLK_INSERT && shiftHeld && !controlHeld && !altHeld) {
+        return once(WindowCommand::paste);
     }
     if (key == SDLK_PRINTSCREEN || (controlHeld && key == SDLK_F5)) {
         return once(WindowCommand::saveScreen);
@@ -163,6 +172,9 @@ TranslatedEvent translateKeyDown(const SDL_KeyboardEvent& keyEvent)
             if (*control == std::string(1, closeControlCode)) {
                 return TranslatedEvent{.keys = {}, .command = WindowCommand::close};
             }
+            if (*control == std::string(1, pasteControlCode)) {
+                return once(WindowCommand::paste);
+            }
             return TranslatedEvent{.keys = {std::move(*control)}};
         }
     }
@@ -178,6 +190,11 @@ TranslatedEvent translateEvent(const SDL_Event& event)
         return TranslatedEvent{.keys = textKeys(eventText(event.text))};
     case SDL_KEYDOWN:
         return translateKeyDown(event.key);
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_MIDDLE) {
+            return TranslatedEvent{.keys = {}, .command = WindowCommand::pasteSelection};
+        }
+        return TranslatedEvent{};
     default:
         return TranslatedEvent{};
     }

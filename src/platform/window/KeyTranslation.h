@@ -13,9 +13,12 @@ enum class WindowCommand {
     toggleFullscreen, // F11, Alt+Enter
     close,            // Ctrl+Q, as the window manager's close
     saveScreen,       // Ctrl+F5, Print Screen
+    cycleScaling,     // Ctrl+F11
+    paste,            // Ctrl+V, Ctrl+Shift+V, Shift+Insert: the clipboard
+    pasteSelection,   // the middle mouse button: the primary selection
 };
 
-// What one SDL event means at the keyboard: the PC keys it types (one
+// What one SDL event means at the keyboard (or the mouse): the PC keys it types (one
 // character, or code 0 and a scan code), or a key the window keeps for
 // itself.
 struct TranslatedEvent {

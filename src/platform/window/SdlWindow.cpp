@@ -3,6 +3,7 @@
 #include "platform/screen/EmulatedScreen.h"
 #include "platform/window/ColourRamp.h"
 #include "platform/window/DisplayFailureMessage.h"
+#include "platform/window/NoticeBand.h"
 #include "platform/window/VideoDriverChoice.h"
 #include "runtime/ProgramFailure.h"
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <utility>
 
 namespace biorhythm {
 
@@ -132,7 +134,7 @@ SdlWindow::VideoSubsystem::~VideoSubsystem()
     SDL_Quit();
 }
 
-SdlWindow::SdlWindow()
+SdlWindow::SdlWindow(const WindowSettings& settings) : scaling_(settings.scaling)
 {
     // Without the desktop's size, 640 x 480 in the middle of the screen.
     PixelRectangle place{.x = static_cast<int>(SDL_WINDOWPOS_CENTERED),
@@ -146,8 +148,9 @@ SdlWindow::SdlWindow()
     if (desktopKnown) {
         place = initialWindowPlace(usable);
     }
+    const Uint32 fullscreenFlag = settings.fullScreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u;
     window_.reset(SDL_CreateWindow(windowTitle, place.x, place.y, place.width, place.height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | fullscreenFlag));
     if (!window_) {
         failToOpen();
     }
@@ -244,10 +247,29 @@ void SdlWindow::setTitle(const std::string& title)
     SDL_SetWindowTitle(window_.get(), title.empty() ? windowTitle : title.c_str());
 }
 
+bool SdlWindow::fullscreen() const
+{
+    return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlWindow::setScaling(ScalingMode mode)
+{
+    scaling_ = mode;
+    drawnSurface_ = nullptr;
+}
+
+void SdlWindow::setNotice(std::string codePage437Text)
+{
+    notice_ = std::move(codePage437Text);
+    // Drawn only in full screen; switching to it draws everything anew.
+    if (fullscreen()) {
+        drawnSurface_ = nullptr;
+    }
+}
+
 void SdlWindow::toggleFullscreen()
 {
-    const bool fullscreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window_.get(), fullscreen ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+    SDL_SetWindowFullscreen(window_.get(), fullscreen() ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
     // The window's pixels are made anew.
     drawnSurface_ = nullptr;
     redraw();
@@ -256,7 +278,7 @@ void SdlWindow::toggleFullscreen()
 void SdlWindow::draw(SDL_Surface& surface)
 {
     const PixelSize output{surface.w, surface.h};
-    const PixelRectangle shown = letterboxRectangle(output);
+    const PixelRectangle shown = pictureRectangle(output, screenSize, scaling_);
     if (!scaler_ || scaler_->shown() != PixelSize{shown.width, shown.height}) {
         scaler_.emplace(screenSize, PixelSize{shown.width, shown.height});
     }
@@ -283,7 +305,7 @@ void SdlWindow::draw(SDL_Surface& surface)
         pixels = convertedPixels_.data();
         pitch = outputWidth;
     }
-    // The border around the 4:3 picture is black, as on the monitor.
+    // The border around the picture is black, as on the monitor.
     for (std::size_t y = 0; y < outputHeight; ++y) {
         std::uint32_t* const row = pixels + y * pitch;
         const bool inPicture = static_cast<int>(y) >= shown.y && static_cast<int>(y) < shown.y + shown.height;
@@ -297,6 +319,9 @@ void SdlWindow::draw(SDL_Surface& surface)
     if (shown.width > 0 && shown.height > 0) {
         scaler_->scale(colourNumbers_, palette_,
                        pixels + static_cast<std::size_t>(shown.y) * pitch + static_cast<std::size_t>(shown.x), pitch);
+    }
+    if (!notice_.empty() && fullscreen()) {
+        paintNoticeBand(notice_, output, pixels, pitch);
     }
     if (!direct) {
         SDL_BlitSurface(convertedSurface_.get(), nullptr, &surface, nullptr);

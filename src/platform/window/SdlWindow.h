@@ -2,6 +2,7 @@
 
 #include "platform/screen/SharpScaling.h"
 #include "platform/screen/WindowGeometry.h"
+#include "platform/window/WindowSettings.h"
 
 #include <SDL.h>
 
@@ -16,16 +17,17 @@ namespace biorhythm {
 
 class EmulatedScreen;
 
-// The window that shows the emulated screen: 640 x 350 pixels stretched to
-// 4:3 and kept sharp (SharpScaler), drawn straight into the window's own
+// The window that shows the emulated screen: 640 x 350 pixels scaled as its
+// ScalingMode places them and kept sharp (SharpScaler), drawn straight into the window's own
 // pixels, which needs no renderer and no texture. It owns SDL's video
 // subsystem for as long as it lives. It shows nothing until it is first
 // given a screen.
 class SdlWindow {
 public:
-    // Raises ProgramFailure(invalidArgument), with SDL shut down again, when
-    // no visible window can be opened.
-    SdlWindow();
+    // Opens in full screen and scales as `settings` say. Raises
+    // ProgramFailure(invalidArgument), with SDL shut down again, when no
+    // visible window can be opened.
+    explicit SdlWindow(const WindowSettings& settings);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -37,6 +39,14 @@ public:
     // first show. After a resize, show() draws the picture again.
     void redraw();
     void toggleFullscreen();
+    bool fullscreen() const;
+    // Takes effect at the next show() or redraw().
+    void setScaling(ScalingMode mode);
+    ScalingMode scaling() const noexcept { return scaling_; }
+    // A line (code page 437) shown across the bottom of the window while in
+    // full screen, or none when empty; takes effect at the next show() or
+    // redraw().
+    void setNotice(std::string codePage437Text);
     // Makes the window smaller and moves it where, with the frame the
     // window manager put around it, it would not be wholly on the usable
     // desktop. The frame is known only some time after the window is shown,
@@ -68,6 +78,8 @@ private:
     // The usable desktop, until the window's frame has been fitted into it.
     std::optional<PixelRectangle> usableDesktop_;
     bool shown_ = false;
+    ScalingMode scaling_ = ScalingMode::sharp;
+    std::string notice_;
     std::vector<std::uint8_t> colourNumbers_;
     std::array<std::uint32_t, 16> palette_{};
     // What the window's pixels hold: the picture drawn for that surface.

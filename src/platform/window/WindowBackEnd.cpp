@@ -1,9 +1,12 @@
 #include "platform/window/WindowBackEnd.h"
 
 #include "platform/screen/EmulatedScreen.h"
+#include "platform/text/CodePage437Text.h"
 #include "platform/window/KeyTranslation.h"
+#include "platform/window/PastedText.h"
 #include "platform/window/Screenshot.h"
 #include "platform/window/SdlWindow.h"
+#include "platform/window/SettingsFile.h"
 #include "runtime/ProgramFailure.h"
 
 #include <SDL.h>
@@ -24,14 +27,16 @@ namespace {
 // How long to pause where SDL cannot wait for events, so as never to spin.
 constexpr std::chrono::milliseconds idlePause{50};
 
-// How long the title names a saved screenshot.
-constexpr std::chrono::seconds savedTitleTime{2};
+// How long the title names a saved screenshot or a new scaling mode.
+constexpr std::chrono::seconds titleNoticeTime{2};
 
 // What the events of one wait ask of the window besides keys.
 struct EventOutcome {
     bool redraw = false;
     bool reload = false;
-    bool saveScreen = false;
+    // A key the window keeps, or one that typed something.
+    bool keyPressed = false;
+    WindowCommand command = WindowCommand::none;
 };
 
 EventOutcome handleEvent(const SDL_Event& event, SdlWindow& window, KeyQueue& keys)
@@ -59,27 +64,15 @@ EventOutcome handleEvent(const SDL_Event& event, SdlWindow& window, KeyQueue& ke
             break;
         }
         return outcome;
-    // The renderer lost its textures (a graphics driver reset).
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-        outcome.reload = true;
-        return outcome;
     default:
         break;
     }
     TranslatedEvent translated = translateEvent(event);
-    switch (translated.command) {
-    case WindowCommand::toggleFullscreen:
-        window.toggleFullscreen();
-        break;
-    case WindowCommand::close:
+    if (translated.command == WindowCommand::close) {
         throw ProgramStop(0);
-    case WindowCommand::saveScreen:
-        outcome.saveScreen = true;
-        break;
-    case WindowCommand::none:
-        break;
     }
+    outcome.command = translated.command;
+    outcome.keyPressed = translated.command != WindowCommand::none || !translated.keys.empty();
     for (std::string& key : translated.keys) {
         keys.push(std::move(key));
     }
@@ -106,25 +99,28 @@ void WindowBackEnd::openGraphicsDisplay()
     if (window_) {
         return;
     }
-    window_ = std::make_unique<SdlWindow>();
-    shownChangeCount_.reset();
-    lookedAtChangeCount_.reset();
-    lastLookFoundNothing_ = false;
-    redrawPending_ = false;
-    reloadPending_ = false;
-    titleRestoreAt_.reset();
+    if (!settings_) {
+        settingsPath_ = settingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+        LoadedSettings loaded = settingsPath_ ? loadSettings(*settingsPath_) : LoadedSettings{};
+        if (!loaded.message.empty()) {
+            std::fprintf(stderr, "%s\n", loaded.message.c_str());
+            std::fflush(stderr);
+        }
+        settings_ = loaded.settings;
+    }
+    replaceWindow(std::make_unique<SdlWindow>(*settings_));
 }
 
 void WindowBackEnd::restoreStartDisplay()
 {
-    window_.reset();
-    shownChangeCount_.reset();
-    lookedAtChangeCount_.reset();
-    lastLookFoundNothing_ = false;
-    redrawPending_ = false;
-    reloadPending_ = false;
-    titleRestoreAt_.reset();
+    replaceWindow(nullptr);
     console_.restore();
+}
+
+void WindowBackEnd::replaceWindow(std::unique_ptr<SdlWindow> window)
+{
+    window_ = std::move(window);
+    state_ = WindowState{};
 }
 
 void WindowBackEnd::waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,
@@ -140,35 +136,67 @@ void WindowBackEnd::waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,
     // picture is shown once, when it waits, and a window uncovered before
     // then waits for it too.
     const bool waits = !timeout || timeout->count() > 0;
-    const bool unchangedSinceLastLook = lookedAtChangeCount_ == screen.changeCount();
     if (waits) {
-        if (shownChangeCount_ != screen.changeCount()) {
-            window_->show(screen);
-            shownChangeCount_ = screen.changeCount();
-        } else if (reloadPending_) {
-            window_->show(screen);
-        } else if (redrawPending_) {
-            window_->redraw();
-        }
-        redrawPending_ = false;
-        reloadPending_ = false;
+        showChanges(screen);
     }
+    drainEvents(screen, keys, waits, chooseWait(screen, waits, timeout));
+}
+
+void WindowBackEnd::showRefusal(std::string message)
+{
+    refusal_ = std::move(message);
+    if (window_) {
+        state_.refusalShown = false;
+    }
+}
+
+void WindowBackEnd::showChanges(const EmulatedScreen& screen)
+{
+    if (!refusal_.empty() && !state_.refusalShown) {
+        window_->setTitle(refusal_);
+        window_->setNotice(codePage437FromUtf8(refusal_));
+        state_.titleRestoreAt.reset();
+        state_.refusalShown = true;
+        // Only full screen draws it into the window's pixels.
+        state_.reloadPending = state_.reloadPending || window_->fullscreen();
+    }
+    if (state_.shownChangeCount != screen.changeCount()) {
+        window_->show(screen);
+        state_.shownChangeCount = screen.changeCount();
+    } else if (state_.reloadPending) {
+        window_->show(screen);
+    } else if (state_.redrawPending) {
+        window_->redraw();
+    }
+    state_.redrawPending = false;
+    state_.reloadPending = false;
+}
+
+std::optional<std::chrono::milliseconds> WindowBackEnd::chooseWait(const EmulatedScreen& screen, bool waits,
+                                                                   std::optional<std::chrono::milliseconds> timeout)
+{
     // The caller polls: a timed look that finds the screen as the last look
     // left it, after that look found nothing, would find nothing again and
     // again. Until something arrives there is nothing to do, so the wait
     // lasts until then.
-    if (waits && unchangedSinceLastLook && lastLookFoundNothing_) {
+    const bool unchangedSinceLastLook = state_.lookedAtChangeCount == screen.changeCount();
+    if (waits && unchangedSinceLastLook && state_.lastLookFoundNothing) {
         timeout.reset();
     }
-    lookedAtChangeCount_ = screen.changeCount();
-    lastLookFoundNothing_ = true;
+    state_.lookedAtChangeCount = screen.changeCount();
+    state_.lastLookFoundNothing = true;
+    return timeout;
+}
 
+void WindowBackEnd::drainEvents(const EmulatedScreen& screen, KeyQueue& keys, bool waits,
+                                std::optional<std::chrono::milliseconds> timeout)
+{
     const std::size_t keyCountBefore = keys.size();
     const Clock::time_point deadline = Clock::now() + timeout.value_or(std::chrono::milliseconds{0});
     while (true) {
         restoreTitleWhenDue();
         // The wait also ends when the title is due back.
-        std::optional<Clock::time_point> wakeAt = titleRestoreAt_;
+        std::optional<Clock::time_point> wakeAt = state_.titleRestoreAt;
         if (timeout && (!wakeAt || deadline < *wakeAt)) {
             wakeAt = deadline;
         }
@@ -186,18 +214,42 @@ void WindowBackEnd::waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,
         }
         EventOutcome outcome;
         while (eventWaiting != 0) {
-            lastLookFoundNothing_ = false;
+            state_.lastLookFoundNothing = false;
             const EventOutcome one = handleEvent(event, *window_, keys);
             outcome.redraw = outcome.redraw || one.redraw;
             outcome.reload = outcome.reload || one.reload;
-            if (one.saveScreen) {
+            if (one.keyPressed && dismissRefusal()) {
+                outcome.reload = true;
+            }
+            switch (one.command) {
+            case WindowCommand::toggleFullscreen:
+                window_->toggleFullscreen();
+                keepSettings();
+                break;
+            case WindowCommand::cycleScaling:
+                window_->setScaling(nextScalingMode(window_->scaling()));
+                outcome.reload = true;
+                showTitleForAWhile(std::string(scalingModeTitle(window_->scaling())));
+                keepSettings();
+                break;
+            case WindowCommand::saveScreen:
                 saveScreen(screen);
+                break;
+            case WindowCommand::paste:
+                paste(SDL_GetClipboardText(), keys);
+                break;
+            case WindowCommand::pasteSelection:
+                paste(SDL_GetPrimarySelectionText(), keys);
+                break;
+            case WindowCommand::close:
+            case WindowCommand::none:
+                break;
             }
             eventWaiting = SDL_PollEvent(&event);
         }
         if (!waits) {
-            redrawPending_ = redrawPending_ || outcome.redraw;
-            reloadPending_ = reloadPending_ || outcome.reload;
+            state_.redrawPending = state_.redrawPending || outcome.redraw;
+            state_.reloadPending = state_.reloadPending || outcome.reload;
         } else if (outcome.reload) {
             window_->show(screen);
         } else if (outcome.redraw) {
@@ -224,15 +276,63 @@ void WindowBackEnd::saveScreen(const EmulatedScreen& screen)
     }
     std::fprintf(stderr, "%s\n", report.message.c_str());
     std::fflush(stderr);
-    window_->setTitle(report.title);
-    titleRestoreAt_ = Clock::now() + savedTitleTime;
+    showTitleForAWhile(report.title);
+}
+
+void WindowBackEnd::paste(char* clipboardText, KeyQueue& keys)
+{
+    const std::unique_ptr<char, decltype(&SDL_free)> text(clipboardText, &SDL_free);
+    // SDL gives an empty text when nothing is held or the text cannot be
+    // had; either way nothing is typed.
+    if (!text) {
+        return;
+    }
+    for (std::string& key : pastedKeys(text.get())) {
+        keys.push(std::move(key));
+    }
+}
+
+void WindowBackEnd::showTitleForAWhile(const std::string& title)
+{
+    window_->setTitle(title);
+    state_.titleRestoreAt = Clock::now() + titleNoticeTime;
+}
+
+bool WindowBackEnd::dismissRefusal()
+{
+    if (refusal_.empty()) {
+        return false;
+    }
+    refusal_.clear();
+    if (!state_.refusalShown) {
+        return false;
+    }
+    state_.refusalShown = false;
+    window_->setTitle("");
+    window_->setNotice("");
+    return window_->fullscreen();
+}
+
+void WindowBackEnd::keepSettings()
+{
+    const WindowSettings now{.scaling = window_->scaling(), .fullScreen = window_->fullscreen()};
+    if (!settingsPath_ || now == settings_) {
+        return;
+    }
+    settings_ = now;
+    try {
+        saveSettings(*settingsPath_, now);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "biorhythm: cannot keep the window's settings: %s\n", error.what());
+        std::fflush(stderr);
+    }
 }
 
 void WindowBackEnd::restoreTitleWhenDue()
 {
-    if (titleRestoreAt_ && Clock::now() >= *titleRestoreAt_) {
+    if (state_.titleRestoreAt && Clock::now() >= *state_.titleRestoreAt) {
         window_->setTitle("");
-        titleRestoreAt_.reset();
+        state_.titleRestoreAt.reset();
     }
 }
 

@@ -132,6 +132,31 @@ TEST(SharpScaler, WholeMultiplesAreSolidBlocks)
 // Two rows of one colour over two of another, shrunk by half: the middle
 // output row straddles the edge and must be a true mix, not either colour;
 // the edge is where the picture puts it.
+TEST(SharpScaler, WholeRowMultiplesRepeatEachRowAndBlendOnlyAcrossColumns)
+{
+    const std::vector<std::uint8_t> picture = randomPicture(screen, 13);
+    // The pictures whole-row scaling shows: 4:3 widths of 1, 2 and 3 rows each.
+    for (const PixelSize shown : {PixelSize{467, 350}, PixelSize{933, 700}, PixelSize{1400, 1050}}) {
+        const int rowFactor = shown.height / screen.height;
+        const Scaled scaled = scaleWithSpareColumns(picture, screen, shown);
+        for (int y = 0; y < shown.height; ++y) {
+            const int pictureRow = y / rowFactor;
+            for (int x = 0; x < shown.width; ++x) {
+                if (y % rowFactor != 0) {
+                    ASSERT_EQ(scaled.at(x, y), scaled.at(x, y - y % rowFactor))
+                        << x << "," << y << " differs from the first row of its group at " << shown.width;
+                }
+                const auto [left, right] = covered(x, shown.width, screen.width);
+                if (left == right) {
+                    ASSERT_EQ(scaled.at(x, y),
+                              palette[picture[static_cast<std::size_t>(pictureRow * screen.width + left)]])
+                        << x << "," << y << " at " << shown.width << "x" << shown.height;
+                }
+            }
+        }
+    }
+}
+
 TEST(SharpScaler, BlendsTheRowAcrossAnEdgeWhenShrinking)
 {
     const PixelSize source{1, 4};

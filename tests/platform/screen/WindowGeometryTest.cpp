@@ -65,6 +65,86 @@ TEST(LetterboxRectangle, AlwaysFitsAndKeepsTheShapeForEveryOutputSize)
     }
 }
 
+TEST(PictureRectangle, PlacesThePictureAsEachModeScalesIt)
+{
+    struct Case {
+        PixelSize output;
+        ScalingMode mode;
+        PixelRectangle expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {{1920, 1080}, ScalingMode::sharp, {240, 0, 1440, 1080}},
+        // Rows three times over; 4:3 of 1050 rows is 1400 wide.
+        {{1920, 1080}, ScalingMode::wholeRows, {260, 15, 1400, 1050}},
+        // Three rows would need 1400 columns: two, and 933.33 rounds down.
+        {{1280, 1024}, ScalingMode::wholeRows, {173, 162, 933, 700}},
+        // A tall window: the width, not the height, holds the rows to two.
+        {{1000, 2000}, ScalingMode::wholeRows, {33, 650, 933, 700}},
+        {{640, 480}, ScalingMode::wholeRows, {86, 65, 467, 350}},
+        // One column short of a single row's 4:3 width: the sharp picture.
+        {{466, 350}, ScalingMode::wholeRows, {0, 0, 466, 350}},
+        {{400, 300}, ScalingMode::wholeRows, {0, 0, 400, 300}},
+        // 2 x 3 (1280 x 1050, 1.22) is nearer 4:3 than 3 x 3 or 1 x 2.
+        {{1920, 1080}, ScalingMode::wholePixels, {320, 15, 1280, 1050}},
+        // 1 x 1 and 2 x 2 are equally near (nearer than 1 x 2): the larger.
+        {{1280, 1024}, ScalingMode::wholePixels, {0, 162, 1280, 700}},
+        // 1 x 1 (1.83) is nearer than 1 x 2 (0.91) when measured as a ratio.
+        {{640, 700}, ScalingMode::wholePixels, {0, 175, 640, 350}},
+        // 3 x 4 (1.37) beats the larger 4 x 6 and 5 x 6: the shape comes first.
+        {{3840, 2160}, ScalingMode::wholePixels, {960, 380, 1920, 1400}},
+        {{639, 1000}, ScalingMode::wholePixels, {0, 260, 639, 479}},
+        {{0, 0}, ScalingMode::wholePixels, {0, 0, 0, 0}},
+    };
+    // clang-format on
+    for (const Case& testCase : cases) {
+        EXPECT_EQ(pictureRectangle(testCase.output, screen, testCase.mode), testCase.expected)
+            << testCase.output.width << "x" << testCase.output.height << " mode " << static_cast<int>(testCase.mode);
+    }
+}
+
+TEST(PictureRectangle, WholeModesKeepWholeFactorsAndFitEveryOutput)
+{
+    for (int width = 1; width <= 2000; width += 37) {
+        for (int height = 1; height <= 1500; height += 29) {
+            const PixelSize output{width, height};
+            for (const ScalingMode mode : {ScalingMode::wholeRows, ScalingMode::wholePixels}) {
+                const PixelRectangle shown = pictureRectangle(output, screen, mode);
+                ASSERT_GE(shown.x, 0);
+                ASSERT_GE(shown.y, 0);
+                ASSERT_LE(shown.x + shown.width, width);
+                ASSERT_LE(shown.y + shown.height, height);
+                if (height < screen.height || (mode == ScalingMode::wholePixels && width < screen.width)) {
+                    ASSERT_EQ(shown, letterboxRectangle(output)) << width << "x" << height;
+                    continue;
+                }
+                if (shown == letterboxRectangle(output) && shown.height % screen.height != 0) {
+                    // Only where a single whole row's 4:3 width does not fit.
+                    ASSERT_EQ(mode, ScalingMode::wholeRows);
+                    ASSERT_LT(width, 467) << width << "x" << height;
+                    continue;
+                }
+                ASSERT_EQ(shown.height % screen.height, 0) << width << "x" << height;
+                if (mode == ScalingMode::wholePixels) {
+                    ASSERT_EQ(shown.width % screen.width, 0) << width << "x" << height;
+                } else {
+                    ASSERT_LE(std::abs(3 * shown.width - 4 * shown.height), 2) << width << "x" << height;
+                    // One more row each would not fit.
+                    const int more = shown.height + screen.height;
+                    ASSERT_TRUE(more > height || (4 * more + 1) / 3 > width) << width << "x" << height;
+                }
+            }
+        }
+    }
+}
+
+TEST(NextScalingMode, GoesRoundAllThree)
+{
+    EXPECT_EQ(nextScalingMode(ScalingMode::sharp), ScalingMode::wholeRows);
+    EXPECT_EQ(nextScalingMode(ScalingMode::wholeRows), ScalingMode::wholePixels);
+    EXPECT_EQ(nextScalingMode(ScalingMode::wholePixels), ScalingMode::sharp);
+}
+
 TEST(PrescaleFactors, AreTheSmallestWholeFactorsThatCoverTheShownSize)
 {
     struct Case {

@@ -150,7 +150,18 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"held Print Screen saves once",
                         keyDown(SDLK_PRINTSCREEN, KMOD_NONE, SDL_SCANCODE_UNKNOWN, 1), {}},
         TranslationCase{"F5 alone is the program's", keyDown(SDLK_F5), {pcKey({0, 63})}},
-        TranslationCase{"Ctrl+P is the program's", keyDown(SDLK_p, KMOD_LCTRL), {pcKey({16})}}),
+        TranslationCase{"Ctrl+P is the program's", keyDown(SDLK_p, KMOD_LCTRL), {pcKey({16})}},
+        TranslationCase{"Ctrl+F11", keyDown(SDLK_F11, KMOD_LCTRL), {}, WindowCommand::cycleScaling},
+        TranslationCase{"held Ctrl+F11 cycles once", keyDown(SDLK_F11, KMOD_RCTRL, SDL_SCANCODE_UNKNOWN, 1), {}},
+        TranslationCase{"Ctrl+V", keyDown(SDLK_v, KMOD_LCTRL), {}, WindowCommand::paste},
+        TranslationCase{"Ctrl+Shift+V", keyDown(SDLK_v, KMOD_RCTRL | KMOD_LSHIFT), {}, WindowCommand::paste},
+        TranslationCase{"Ctrl+V on a non-Latin layout goes by the key's place",
+                        keyDown(0x043C, KMOD_LCTRL, SDL_SCANCODE_V), {}, WindowCommand::paste},
+        TranslationCase{"held Ctrl+V pastes once", keyDown(SDLK_v, KMOD_LCTRL, SDL_SCANCODE_UNKNOWN, 1), {}},
+        TranslationCase{"Shift+Insert", keyDown(SDLK_INSERT, KMOD_LSHIFT), {}, WindowCommand::paste},
+        TranslationCase{"Ctrl+Shift+Insert is the program's Ins", keyDown(SDLK_INSERT, KMOD_LSHIFT | KMOD_LCTRL),
+                        {pcKey({0, 82})}},
+        TranslationCase{"Ctrl+Alt+V is AltGr, which types text", keyDown(SDLK_v, KMOD_LCTRL | KMOD_RALT), {}}),
     caseName);
 // clang-format on
 
@@ -175,15 +186,29 @@ TEST(KeyTranslation, ReleasesAndOtherEventsTypeNothing)
     release.key.state = SDL_RELEASED;
     SDL_Event click{};
     click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    SDL_Event middleRelease{};
+    middleRelease.type = SDL_MOUSEBUTTONUP;
+    middleRelease.button.button = SDL_BUTTON_MIDDLE;
     SDL_Event editing{};
     editing.type = SDL_TEXTEDITING;
     std::strncpy(editing.edit.text, "a", sizeof(editing.edit.text) - 1);
 
-    for (const SDL_Event& event : {release, click, editing}) {
+    for (const SDL_Event& event : {release, click, middleRelease, editing}) {
         const TranslatedEvent translated = translateEvent(event);
         EXPECT_TRUE(translated.keys.empty()) << "event type " << event.type;
         EXPECT_EQ(translated.command, WindowCommand::none) << "event type " << event.type;
     }
+}
+
+TEST(KeyTranslation, TheMiddleButtonPastesTheSelection)
+{
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_MIDDLE;
+    const TranslatedEvent translated = translateEvent(press);
+    EXPECT_TRUE(translated.keys.empty());
+    EXPECT_EQ(translated.command, WindowCommand::pasteSelection);
 }
 
 } // namespace

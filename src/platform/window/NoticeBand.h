@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/screen/WindowGeometry.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace biorhythm {
+
+// A line of text across the bottom of a full-screen window, where no title
+// bar shows it. It is painted over the window's pixels only, never into the
+// emulated screen, so that screenshots and the program's own picture stay
+// as they are.
+//
+// The band's rows at the bottom of `output`: the glyphs at a whole scale
+// that lets the line fit, with a margin, or 0 when the output is too small
+// for even one glyph row.
+int noticeBandHeight(PixelSize output, std::size_t characterCount);
+
+// Paints `codePage437Text` (one code a character) light grey on dark blue
+// across the bottom noticeBandHeight() rows of `pixels` (0xRRGGBB, rows
+// `pitch` pixels apart), cut short where the line is wider than the output.
+void paintNoticeBand(std::string_view codePage437Text, PixelSize output, std::uint32_t* pixels, std::size_t pitch);
+
+} // namespace biorhythm

@@ -1,0 +1,130 @@
+#include "platform/window/WindowSettings.h"
+
+#include "platform/text/EscapedText.h"
+
+#include <array>
+#include <utility>
+
+namespace biorhythm {
+
+namespace {
+
+constexpr std::string_view scalingName = "scaling";
+constexpr std::string_view fullScreenName = "full-screen";
+
+constexpr std::array<std::pair<ScalingMode, std::string_view>, 3> scalingWords = {{
+    {ScalingMode::sharp, "sharp"},
+    {ScalingMode::wholeRows, "whole-rows"},
+    {ScalingMode::wholePixels, "whole-pixels"},
+}};
+
+std::string_view trimmed(std::string_view text)
+{
+    constexpr std::string_view blanks = " \t\r";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+std::optional<ScalingMode> scalingFromWord(std::string_view word)
+{
+    for (const auto& [mode, modeWord] : scalingWords) {
+        if (modeWord == word) {
+            return mode;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> answerFromWord(std::string_view word)
+{
+    if (word == "yes") {
+        return true;
+    }
+    if (word == "no") {
+        return false;
+    }
+    return std::nullopt;
+}
+
+std::string quoted(std::string_view text)
+{
+    return "\"" + escapedText(text) + "\"";
+}
+
+} // namespace
+
+std::string_view scalingModeWord(ScalingMode mode)
+{
+    for (const auto& [known, word] : scalingWords) {
+        if (known == mode) {
+            return word;
+        }
+    }
+    return scalingWords.front().second;
+}
+
+std::string_view scalingModeTitle(ScalingMode mode)
+{
+    switch (mode) {
+    case ScalingMode::wholeRows:
+        return "Scaling: whole rows";
+    case ScalingMode::wholePixels:
+        return "Scaling: whole pixels";
+    case ScalingMode::sharp:
+        break;
+    }
+    return "Scaling: sharp 4:3";
+}
+
+std::string formatWindowSettings(const WindowSettings& settings)
+{
+    std::string text = "# The window's settings, written by biorhythm as they change.\n";
+    text += std::string(scalingName) + "=" + std::string(scalingModeWord(settings.scaling)) + "\n";
+    text += std::string(fullScreenName) + "=" + (settings.fullScreen ? "yes" : "no") + "\n";
+    return text;
+}
+
+ParsedWindowSettings parseWindowSettings(std::string_view text)
+{
+    WindowSettings settings;
+    int lineNumber = 0;
+    const auto fault = [&lineNumber](const std::string& what) {
+        return ParsedWindowSettings{.settings = {}, .fault = "line " + std::to_string(lineNumber) + ": " + what};
+    };
+    while (!text.empty()) {
+        ++lineNumber;
+        const std::size_t end = text.find('\n');
+        const std::string_view line = trimmed(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos) {
+            return fault(quoted(line) + " is not NAME=VALUE");
+        }
+        const std::string_view name = trimmed(line.substr(0, equals));
+        const std::string_view value = trimmed(line.substr(equals + 1));
+        if (name == scalingName) {
+            const std::optional<ScalingMode> mode = scalingFromWord(value);
+            if (!mode) {
+                return fault("scaling is " + quoted(value) + ", not sharp, whole-rows or whole-pixels");
+            }
+            settings.scaling = *mode;
+        } else if (name == fullScreenName) {
+            const std::optional<bool> answer = answerFromWord(value);
+            if (!answer) {
+                return fault("full-screen is " + quoted(value) + ", not yes or no");
+            }
+            settings.fullScreen = *answer;
+        } else {
+            return fault("no setting is called " + quoted(name));
+        }
+    }
+    return ParsedWindowSettings{.settings = settings, .fault = {}};
+}
+
+} // namespace biorhythm

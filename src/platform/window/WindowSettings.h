@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/screen/WindowGeometry.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace biorhythm {
+
+// What the window keeps from one run to the next.
+struct WindowSettings {
+    ScalingMode scaling = ScalingMode::sharp;
+    bool fullScreen = false;
+    friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
+};
+
+// The word for a mode in the settings file ("sharp", "whole-rows",
+// "whole-pixels") and the words for it in the window's title.
+std::string_view scalingModeWord(ScalingMode mode);
+std::string_view scalingModeTitle(ScalingMode mode);
+
+// The settings file's text: one "name=value" a line.
+std::string formatWindowSettings(const WindowSettings& settings);
+
+// Settings read back from such a text. Blank lines and lines starting with
+// '#' are passed over, blanks around names and values too; a name missing
+// from the text keeps its default.
+struct ParsedWindowSettings {
+    WindowSettings settings;
+    // Empty when the whole text was understood; otherwise what was not, as
+    // "line N: ...", and `settings` are the defaults.
+    std::string fault;
+};
+ParsedWindowSettings parseWindowSettings(std::string_view text);
+
+} // namespace biorhythm

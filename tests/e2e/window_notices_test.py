@@ -1,0 +1,115 @@
+"""Where a menu's user looks: a refused date's reason, the line standard
+error gets, shows in the window's title until the next key, and in full
+screen, where no title shows, on a band across the bottom of the window,
+gone at the next key. The program's screen itself stays as it would be.
+
+usage: window_notices_test.py BIORHYTHM BIORHYTHM_SHOT KEEP_DIRECTORY
+"""
+
+import os
+
+import pictures
+import xsession
+from xsession import check, wait_until
+
+DESKTOP = (1920, 1080)
+REFUSED_KEYS = "9-15-73\r2-29-1987\r"
+REASON = 'biorhythm: cannot chart "2-29-1987": February 1987 has 28 days'
+BAND = 0x0000AA
+TEXT = 0xAAAAAA
+
+
+def title_of(run):
+    return run.session.run(["xdotool", "getwindowname", run.window]).stdout.decode().strip()
+
+
+def wait_for_title(run, title, what):
+    found = wait_until(lambda: title_of(run) == title, xsession.SCREEN_SECONDS, 0.05)
+    check(found, f"{what}: the title is {title_of(run)!r}, not {title!r}. {run.report()}")
+
+
+def band_rows(capture):
+    """How many rows at the bottom are the notice band: its colour and the
+    text's only, the band's colour in most of each row."""
+    rows = 0
+    for row in reversed(capture.rows):
+        if not set(row) <= {BAND, TEXT} or row.count(BAND) * 2 < len(row):
+            break
+        rows += 1
+    return rows
+
+
+def test(arguments):
+    program, shot_program, keep_directory = arguments
+    os.makedirs(keep_directory, exist_ok=True)
+    shots = xsession.scratch_directory("notice-shots")
+    asked_again = xsession.render_shot(shot_program, shots, "asked-again", keys=REFUSED_KEYS.replace("\r", r"\r"))
+    typed_on = xsession.render_shot(shot_program, shots, "typed-on",
+                                    keys=REFUSED_KEYS.replace("\r", r"\r") + "3")
+
+    with xsession.XSession(*DESKTOP) as session:
+        run = xsession.WindowProgram(session, program)
+        run.find_window()
+        run.type(REFUSED_KEYS)
+        # In a window: the title, the screen as it is.
+        wait_for_title(run, REASON, "after a refused date")
+        run.wait_for_screen(asked_again, "the date asked for again",
+                            keep_as=os.path.join(keep_directory, "notice-window-actual.ppm"))
+        check(REASON in run.output(), f"standard error lacks the reason: {run.output()!r}")
+        run.type("3")
+        wait_for_title(run, "Biorhythms", "after the next key")
+        run.wait_for_screen(typed_on, "the key typed after the refusal")
+
+        # Full screen is kept for the next run, which starts in it.
+        run.key("F11")
+        check(wait_until(lambda: run.size() == DESKTOP, 10), f"not full screen: {run.size()}")
+        run.key("ctrl+q")
+        check(run.wait_for_exit() == 0, f"exit after Ctrl+Q: {run.output()}")
+
+        def band_shown():
+            capture = run.capture()
+            return capture if band_rows(capture) > 0 else None
+
+        # In full screen: the band at the bottom, gone at the next key.
+        run = xsession.WindowProgram(session, program)
+        run.find_window()
+        check(wait_until(lambda: run.size() == DESKTOP, 10), f"the next run is not full screen: {run.size()}")
+        run.type(REFUSED_KEYS)
+        wait_for_title(run, REASON, "after a refused date in full screen")
+        capture = xsession.wait_for(band_shown, "the notice band", xsession.SCREEN_SECONDS, run.report)
+        rows = band_rows(capture)
+        check(rows >= 14, f"the band is {rows} rows, too few for a line of text")
+        check(sum(row.count(TEXT) for row in capture.rows[-rows:]) > 100, "the band shows no text")
+        run.type("3")
+        wait_for_title(run, "Biorhythms", "after the next key in full screen")
+        run.wait_for_screen(typed_on, "the key typed after the refusal, in full screen, without the band",
+                            keep_as=os.path.join(keep_directory, "notice-fullscreen-actual.ppm"))
+        run.key("ctrl+q")
+        check(run.wait_for_exit() == 0, f"exit after Ctrl+Q: {run.output()}")
+
+        # A screenshot saved while the band shows holds the screen alone;
+        # the key takes the band away, and nothing above it changes.
+        run = xsession.WindowProgram(session, program)
+        run.find_window()
+        check(wait_until(lambda: run.size() == DESKTOP, 10), f"the third run is not full screen: {run.size()}")
+        run.type(REFUSED_KEYS)
+        with_band = xsession.wait_for(band_shown, "the notice band again", xsession.SCREEN_SECONDS, run.report)
+        rows = band_rows(with_band)
+        pictures_directory = os.path.join(session.environment["HOME"], "Pictures")
+        os.makedirs(pictures_directory)
+        run.key("ctrl+F5")
+        saved = wait_until(lambda: os.listdir(pictures_directory), xsession.SCREEN_SECONDS)
+        check(saved, f"no screenshot saved: {run.output()}")
+        shot = pictures.read_indexed_png(os.path.join(pictures_directory, saved[0]))
+        check(shot.indices == asked_again.indices, "the screenshot differs from the program's screen")
+        without_band = run.wait_for_screen(asked_again, "the date asked for again once the band is gone",
+                                           keep_as=os.path.join(keep_directory, "notice-gone-actual.ppm"))
+        check(with_band.rows[:-rows] == without_band.rows[:-rows], "the band changed the window above it")
+
+        run.key("ctrl+q")
+        status = run.wait_for_exit()
+        check(status == 0, f"exit status {status} after Ctrl+Q: {run.output()}")
+
+
+if __name__ == "__main__":
+    xsession.main(test)

@@ -1,0 +1,75 @@
+#include "platform/window/PastedText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace biorhythm {
+namespace {
+
+std::string typed(const std::vector<std::string>& keys)
+{
+    std::string text;
+    for (const std::string& key : keys) {
+        EXPECT_EQ(key.size(), 1u) << "a paste types characters, never a key with a scan code";
+        text += key;
+    }
+    return text;
+}
+
+TEST(PastedKeys, TypeTheFirstLineInCodePage437WithoutControlKeys)
+{
+    struct Case {
+        const char* description;
+        std::string clipboard;
+        std::string keys;
+    };
+    const Case cases[] = {
+        {"a date", "9-15-73", "9-15-73"},
+        {"only the first line, of Linux lines", "9-15-73\n3-15-1987\n", "9-15-73"},
+        {"only the first line, of DOS lines", "9/15/1973\r\nrest", "9/15/1973"},
+        {"an empty first line types nothing", "\n9-15-73", ""},
+        {"blanks kept", " 9 15 73 ", " 9 15 73 "},
+        {"tab, escape and delete dropped",
+         "9\t-\x1b"
+         "15\x7f-73",
+         "9-15-73"},
+        {"a C1 control dropped", "9\xC2\x85-15-73", "9-15-73"},
+        {"e acute is code 130", "\xC3\xA9", "\x82"},
+        {"a character outside code page 437 is shown as ?",
+         "9\xE2\x82\xAC"
+         "15",
+         "9?15"},
+        // Code page 437 shows these at codes 13 and 8: typed, they would be
+        // Enter and Backspace.
+        {"the note that shares Enter's code dropped",
+         "9\xE2\x99\xAA"
+         "15",
+         "915"},
+        {"the inverse bullet that shares Backspace's code dropped",
+         "9\xE2\x97\x98"
+         "15",
+         "915"},
+        {"broken UTF-8 dropped",
+         "9\xC3-1\xFF"
+         "5",
+         "9-15"},
+        {"nothing held", "", ""},
+    };
+    for (const Case& testCase : cases) {
+        EXPECT_EQ(typed(pastedKeys(testCase.clipboard)), testCase.keys) << testCase.description;
+    }
+}
+
+TEST(PastedKeys, StopAtTheLongestPaste)
+{
+    const std::string longLine(longestPaste * 3, '7');
+    EXPECT_EQ(typed(pastedKeys(longLine)), std::string(longestPaste, '7'));
+    // Dropped characters do not count towards it.
+    const std::string withControls = std::string(longestPaste, '\t') + "12";
+    EXPECT_EQ(typed(pastedKeys(withControls)), "12");
+}
+
+} // namespace
+} // namespace biorhythm
