@@ -27,6 +27,7 @@ BAR_HEIGHT = 32
 ENDED_TEXT = "The program has ended. Press any key to start it again."
 DISPLAY_FAILURE_TEXT = ("\n\n\n\n         This program requires an EGA graphics card with 256k to run.\n\n\n"
                         "Press any key to continue....\n")
+NO_WEBASSEMBLY_TEXT = "This browser cannot run WebAssembly, which the program needs."
 
 # Keys without a character: DevTools key name and Windows virtual key code.
 NAMED_KEYS = {

@@ -31,6 +31,11 @@ void waitForEvent();
 
 void offerPng(std::span<const std::uint8_t> png);
 void chartShown(const std::string& birthDateText);
+// The screen's text rows as printed, and whether they ask the chart's
+// question, for the page's readers and its answer buttons.
+void showWords(const std::string& rows, bool questionAsked);
+// Why a date was refused, until the next key.
+void showRefusal(const std::string& reason);
 void showEnded();
 void showRunning();
 
