@@ -219,30 +219,16 @@
       twoDigits(when.getSeconds()) + '.png';
   }
 
-  const monthNames = ['January', 'February', 'March', 'April', 'May', 'June', 'July', 'August',
-    'September', 'October', 'November', 'December'];
-
-  // "3-15-1987" (any separators) as "March 15, 1987".
-  function spokenDate(text) {
-    const fields = (text.match(/\d+/g) || []).map(Number);
-    if (fields.length < 3 || fields[0] < 1 || fields[0] > 12) {
-      return text.trim();
-    }
-    return monthNames[fields[0] - 1] + ' ' + fields[1] + ', ' + fields[2];
-  }
-
-  // The screen's name for those who cannot see it: what the chart shows,
-  // else the first words on it.
+  // The screen's name for those who cannot see it: the chart's dates, else
+  // the first words on it.
   function screenName(rows) {
-    const lines = rows.split('\n').map((line) => line.trim()).filter((line) => line.length > 0);
-    const chartLine = lines.find((line) => /BIORHYTHM CHART FOR/i.test(line));
-    const birthLine = lines.find((line) => /BIRTHDATE|BORN/i.test(line));
-    if (chartLine) {
-      const chartDate = chartLine.replace(/.*FOR\s*/i, '');
-      const birth = birthLine ? ', born ' + spokenDate(birthLine.replace(/.*?(BIRTHDATE|BORN)\W*/i, '')) : '';
-      return 'Biorhythm chart for ' + spokenDate(chartDate) + birth;
+    const chart = rows.match(/Chart for (.+?)(\s{2}|\n|$)/);
+    if (chart) {
+      const born = rows.match(/Born (.+?)(\s{2}|\n|$)/);
+      return 'Biorhythm chart for ' + chart[1] + (born ? ', born ' + born[1] : '');
     }
-    return lines.length > 0 ? 'Biorhythm program screen: ' + lines[0] : 'Biorhythm program screen';
+    const first = rows.split('\n').map((line) => line.trim()).find((line) => line.length > 0);
+    return first ? 'Biorhythm program screen: ' + first : 'Biorhythm program screen';
   }
 
   saveButton.addEventListener('click', () => {
@@ -267,6 +253,9 @@
       }
       const size = page.module.lengthBytesUTF8(text) + 1;
       const address = page.module._malloc(size);
+      if (address === 0) {
+        throw new Error('out of memory');
+      }
       page.module.stringToUTF8(text, address, size);
       return address;
     },
@@ -334,6 +323,9 @@
       status.textContent = reason;
       refusalShown = true;
     },
+    showStopped(reason) {
+      stoppedProgram(reason);
+    },
     showEnded() {
       status.textContent = endedText;
       refusalShown = false;
@@ -357,10 +349,11 @@
     wake = null;
   }
 
+  // Emscripten's abort gives "Aborted(OOM)" and the like; an uncaught C++
+  // exception only a number: the user is told what can be told.
   function stoppedProgram(what) {
-    const reason = String(what === undefined ? '' : what).replace(/^Aborted\((.*)\)$/s, '$1');
-    const text = stoppedText + (reason === 'OOM' ? ': it ran out of memory.' : reason ? ' (' + reason + ').' : '.');
-    cannotRun(text);
+    const outOfMemory = /OOM|memory/i.test(String(what));
+    cannotRun(stoppedText + (outOfMemory ? ': it ran out of memory.' : '.'));
     restartButton.hidden = false;
   }
 
@@ -403,6 +396,18 @@
     return;
   }
   registerWorker();
+  // Anything the program throws and does not catch ends it: tell it, not a
+  // screen that silently stops taking keys.
+  window.addEventListener('error', (event) => {
+    if (page.module && !stopped) {
+      stoppedProgram(event.error instanceof Error ? event.error.message : event.message);
+    }
+  });
+  window.addEventListener('unhandledrejection', (event) => {
+    if (page.module && !stopped) {
+      stoppedProgram(event.reason instanceof Error ? event.reason.message : event.reason);
+    }
+  });
   const script = document.createElement('script');
   script.src = 'biorhythm.js';
   script.onerror = () => loadFailure(new Error('biorhythm.js did not load'));

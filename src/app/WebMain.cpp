@@ -8,16 +8,21 @@
 #include "platform/web/PageText.h"
 #include "platform/web/WebBackEnd.h"
 
+#include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 
-int main()
+namespace {
+
+void runForever()
 {
     using namespace biorhythm;
-    const std::string commandLine = commandLineFromQuery(page::query());
     for (;;) {
+        // Each run reads the address as it is then, as a program started
+        // again reads its command line.
         WebBackEnd backEnd;
-        StandardServices services(backEnd, commandLine, Clock{});
+        StandardServices services(backEnd, commandLineFromQuery(page::query()), Clock{});
         // What the page remembers counts from the next run on.
         PageServices pageServices(services, page::rememberedBirthDate());
         runProgram(
@@ -35,4 +40,18 @@ int main()
             });
         backEnd.waitForRestart();
     }
+}
+
+} // namespace
+
+int main()
+{
+    try {
+        runForever();
+    } catch (const std::bad_alloc&) {
+        biorhythm::page::showStopped("out of memory");
+    } catch (const std::exception& error) {
+        biorhythm::page::showStopped(error.what());
+    }
+    return 1;
 }

@@ -43,6 +43,7 @@ class SiteServer:
     """The site directory served on 127.0.0.1 at a port of its own."""
 
     def __init__(self, directory):
+        self.directory = os.path.abspath(directory)
         handler = functools.partial(QuietHandler, directory=directory)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)

@@ -27,6 +27,7 @@ EM_JS(void, pageChartShown, (const char* text), { Module.page.chartShown(UTF8ToS
 EM_JS(void, pageShowWords, (const char* rows, int questionAsked),
       { Module.page.showWords(UTF8ToString(rows), Boolean(questionAsked)); });
 EM_JS(void, pageShowRefusal, (const char* reason), { Module.page.showRefusal(UTF8ToString(reason)); });
+EM_JS(void, pageShowStopped, (const char* reason), { Module.page.showStopped(UTF8ToString(reason)); });
 EM_JS(void, pageShowEnded, (), { Module.page.showEnded(); });
 EM_JS(void, pageShowRunning, (), { Module.page.showRunning(); });
 
@@ -120,6 +121,11 @@ void showWords(const std::string& rows, bool questionAsked)
 void showRefusal(const std::string& reason)
 {
     pageShowRefusal(reason.c_str());
+}
+
+void showStopped(const std::string& reason)
+{
+    pageShowStopped(reason.c_str());
 }
 
 void showEnded()

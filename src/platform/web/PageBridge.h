@@ -37,6 +37,8 @@ void showWords(const std::string& rows, bool questionAsked);
 // Why a date was refused, until the next key.
 void showRefusal(const std::string& reason);
 void showEnded();
+// The program cannot go on: what stopped it.
+void showStopped(const std::string& reason);
 void showRunning();
 
 } // namespace biorhythm::page
