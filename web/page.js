@@ -238,6 +238,9 @@
   });
 
   function showText(text) {
+    if (text.length > 0) {
+      registerWorker();
+    }
     consoleText.textContent = text;
     consoleText.hidden = text.length === 0;
   }
@@ -266,6 +269,7 @@
     },
     showScreen(rgba, width, height) {
       context.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+      registerWorker();
       canvas.hidden = false;
       consoleText.hidden = true;
       saveButton.disabled = false;
@@ -363,22 +367,40 @@
     restartButton.hidden = false;
   }
 
-  // The module's own fetch, so that a missing or broken biorhythm.wasm is
-  // told as such, not as a program that stopped.
+  // The program's code is fetched and compiled while biorhythm.js loads, as
+  // it arrives; a missing or broken biorhythm.wasm is told as such, not as a
+  // program that stopped.
+  let compiledProgram = null;
+  function compileProgram() {
+    compiledProgram = fetch('biorhythm.wasm', { credentials: 'same-origin' }).then((response) => {
+      if (!response.ok) {
+        throw new Error('the server answered ' + response.status + ' ' + response.statusText);
+      }
+      const type = response.headers.get('Content-Type') || '';
+      if (WebAssembly.compileStreaming && type.startsWith('application/wasm')) {
+        return WebAssembly.compileStreaming(response);
+      }
+      return response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+    });
+    // Told once the module asks for it.
+    compiledProgram.catch(() => {});
+  }
+
   function instantiateWasm(imports, done) {
-    fetch('biorhythm.wasm', { credentials: 'same-origin' })
-      .then((response) => {
-        if (!response.ok) {
-          throw new Error('the server answered ' + response.status + ' ' + response.statusText);
-        }
-        return response.arrayBuffer();
-      })
-      .then((bytes) => WebAssembly.instantiate(bytes, imports))
-      .then((result) => done(result.instance, result.module), loadFailure);
+    compiledProgram
+      .then((module) => WebAssembly.instantiate(module, imports).then((instance) => done(instance, module)))
+      .then(null, loadFailure);
     return {};
   }
 
+  // Once the program shows something, so that the worker's copy of the
+  // site does not compete with the first visit's own downloads.
+  let workerRegistered = false;
   function registerWorker() {
+    if (workerRegistered) {
+      return;
+    }
+    workerRegistered = true;
     if ('serviceWorker' in navigator && window.isSecureContext) {
       navigator.serviceWorker.register('sw.js').then(null, () => {});
     }
@@ -395,7 +417,6 @@
     cannotRun(noWebAssemblyText);
     return;
   }
-  registerWorker();
   // Anything the program throws and does not catch ends it: tell it, not a
   // screen that silently stops taking keys.
   window.addEventListener('error', (event) => {
@@ -408,6 +429,7 @@
       stoppedProgram(event.reason instanceof Error ? event.reason.message : event.reason);
     }
   });
+  compileProgram();
   const script = document.createElement('script');
   script.src = 'biorhythm.js';
   script.onerror = () => loadFailure(new Error('biorhythm.js did not load'));

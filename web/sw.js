@@ -7,9 +7,11 @@
 const cacheName = 'biorhythm-@BUILD@';
 const siteFiles = ['./', @FILES@];
 
+// Each file is asked of the server again (answered "not modified" when the
+// browser's copy is current), never taken unasked from the browser's cache.
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(cacheName).then((cache) =>
-    cache.addAll(siteFiles.map((name) => new Request(name, { cache: 'reload' })))));
+    cache.addAll(siteFiles.map((name) => new Request(name, { cache: 'no-cache' })))));
 });
 
 self.addEventListener('activate', (event) => {
