@@ -125,8 +125,16 @@
   function focusKeyboard() {
     keyboard.focus({ preventScroll: true });
   }
+  // Only a touch screen needs the input focused, for its keyboard to open:
+  // with a mouse the keys reach the page anyway, and a focused input's
+  // blinking caret would redraw the page twice a second while it waits.
+  function focusKeyboardOnTouch() {
+    if (coarsePointer.matches) {
+      focusKeyboard();
+    }
+  }
   for (const element of [canvas, consoleText]) {
-    element.addEventListener('click', focusKeyboard);
+    element.addEventListener('click', focusKeyboardOnTouch);
   }
   keyboardButton.addEventListener('click', focusKeyboard);
   yesButton.addEventListener('click', () => typeKey('y'));
@@ -408,7 +416,7 @@
 
   showRememberControl();
   window.focus();
-  focusKeyboard();
+  focusKeyboardOnTouch();
   if (window.location.protocol === 'file:') {
     cannotRun(fromFileText);
     return;

@@ -121,18 +121,33 @@ def phone_typing(server, shot, scratch):
         soft_edit(page, "insertLineBreak")
         typed += r"3-20-1987\r"
         page.wait_for_screen(page.expected("phone-second", keys=typed, today=ROAD_TODAY), "the second chart")
+
+        # The on-screen keyboard takes the lower part: the screen and the
+        # line under it stay in what is left, the screen whole.
+        keyboard_open = dict(PHONE, height=420)
+        page.browser.call("Emulation.setDeviceMetricsOverride", **keyboard_open)
+        check(wait_until(lambda: sum(box_of(page, "bar")[1::2]) == 420, 20),
+              f"with the keyboard open the bar stands at {box_of(page, 'bar')}")
+        left, top, width, height = box_of(page, "screen")
+        check(top >= 0 and top + height <= box_of(page, "bar")[1] and width == PHONE["width"],
+              f"with the keyboard open the screen stands at {[left, top, width, height]}")
+        page.wait_for_screen(page.expected("phone-second", keys=typed, today=ROAD_TODAY), "the chart, keyboard open")
+
         tap(page, "no")
         page.wait_for_status(webpage.ENDED_TEXT)
         check(page.script_errors() == [], f"the page reported errors: {page.script_errors()}")
 
 
 def desk_controls(server, shot, scratch):
-    """With a mouse none of the touch controls shows, and a key typed on the
-    focused keyboard input arrives once."""
+    """With a mouse none of the touch controls shows and the keyboard input
+    is left alone; a physical keyboard typing into it (a tablet's) types
+    each key once."""
     with Page(server, shot, scratch, clock=ROAD_DAY) as page:
         page.open("?9-15-73")
         page.wait_for_screen(page.expected("road", today=ROAD_TODAY, arguments=["9-15-73"]), "the road chart")
-        check(page.browser.evaluate(ACTIVE_ELEMENT) == "keyboard", "the keyboard input is not focused on a desk")
+        page.click("screen")
+        check(page.browser.evaluate(ACTIVE_ELEMENT) != "keyboard", "a click on a desk focuses the keyboard input")
+        page.browser.evaluate("document.getElementById('keyboard').focus()")
         for element_id in ("yes", "no", "show-keyboard", "restart"):
             check(not shown(page, element_id), f"the control {element_id} shows on a desk")
         check(box_of(page, "bar")[3] == webpage.BAR_HEIGHT, f"the bar is {box_of(page, 'bar')[3]} px tall on a desk")
