@@ -12,6 +12,7 @@ import re
 import subprocess
 import tempfile
 
+import devtools
 import webpage
 from webpage import Page, check, wait_until
 
@@ -224,6 +225,15 @@ def installable(server, shot, scratch):
         check(not manifest.get("errors"), f"manifest errors: {manifest.get('errors')}")
         favicon = page.browser.evaluate("fetch(document.querySelector('link[rel=icon]').href).then(r => r.status)")
         check(favicon == 200, f"the favicon answers {favicon}")
+    # Served from a sub-path, the site finds its files and charts.
+    parent = os.path.dirname(server.directory)
+    with devtools.SiteServer(parent) as parent_server, Page(parent_server, shot, scratch, clock=ROAD_DAY) as page:
+        page.browser.call("Page.navigate", url=parent_server.url(os.path.basename(server.directory) +
+                                                                  "/index.html?9-15-73"))
+        page.wait_for_screen(page.expected("road", today=ROAD_TODAY, arguments=["9-15-73"]),
+                             "the road chart from a sub-path")
+        check(page.browser.evaluate("navigator.serviceWorker.ready.then((r) => new URL(r.scope).pathname)") ==
+              "/" + os.path.basename(server.directory) + "/", "the worker's scope is not the sub-path")
     for name in ("index.html", "manifest.webmanifest", "sw.js", "page.js"):
         with open(os.path.join(server.directory, name)) as stream:
             text = stream.read()
