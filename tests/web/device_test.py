@@ -263,13 +263,14 @@ def every_reader(server, shot, scratch):
         page.type(r"9-15-73\r3-15-1987\r")
         page.wait_for_screen(page.expected("read-chart", keys=r"9-15-73\r3-15-1987\r", today=ROAD_TODAY),
                              "the chart")
-        tree = ax_names(page)
         name = page.browser.evaluate("document.getElementById('screen').getAttribute('aria-label')")
         check(page.browser.evaluate("document.getElementById('screen').getAttribute('role')") == "img",
               "the screen has no image role")
         check(name == "Biorhythm chart for March 15, 1987, born September 15, 1973", f"the screen is named {name!r}")
-        for words in (name, "Chart NEW date (Y/N)?", "Physical", "Emotional", "Intellectual"):
-            check(words in tree, f"{words!r} is not in the accessibility tree")
+        # The browser brings its accessibility tree up to date in its own time.
+        wanted = (name, "Chart NEW date (Y/N)?", "Physical", "Emotional", "Intellectual")
+        check(wait_until(lambda: all(words in ax_names(page) for words in wanted), 20),
+              f"missing from the accessibility tree: {[w for w in wanted if w not in ax_names(page)]}")
         check(page.browser.evaluate("document.getElementById('words').getAttribute('aria-live')") == "polite",
               "the screen's words are not a live region")
 
