@@ -169,7 +169,10 @@ def floor_directory(site, files, scratch):
     """A copy of the site's files with the floor page in place of
     index.html, padded to its size."""
     directory = tempfile.mkdtemp(dir=scratch)
-    fetched = [name for name in files if name and name != "index.html" and os.path.isfile(os.path.join(site, name))]
+    # The service worker is registered once the chart is up, after the time
+    # measured.
+    fetched = [name for name in files if name not in ("", "index.html", "sw.js")
+               and os.path.isfile(os.path.join(site, name))]
     for name in fetched:
         shutil.copy(os.path.join(site, name), directory)
     page = FLOOR_PAGE.replace("FILES", repr(fetched))
