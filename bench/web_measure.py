@@ -261,8 +261,9 @@ def main():
                 print(f"  first visit  {median(first):7.0f} ms ({min(first):.0f}-{max(first):.0f})")
                 print(f"  repeat visit {median(repeat):7.0f} ms ({min(repeat):.0f}-{max(repeat):.0f}), "
                       f"{median(repeat) / median(first):.2f} x the first")
+                requests = len(floors[site][1]) + 1
                 print(f"  floor page   {median(floor):7.0f} ms ({min(floor):.0f}-{max(floor):.0f}), "
-                      f"{len(floors[site][1]) + 1} requests: first visit {median(first) / median(floor):.2f} x the floor")
+                      f"{requests} requests: first visit {median(first) / median(floor):.2f} x the floor")
             if len(options.sites) > 1:
                 base = options.sites[-1]
                 for site in options.sites[:-1]:
