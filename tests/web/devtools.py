@@ -11,6 +11,8 @@ import http.server
 import json
 import os
 import queue
+import select
+import signal
 import shutil
 import subprocess
 import tempfile
@@ -41,6 +43,7 @@ class SiteServer:
     """The site directory served on 127.0.0.1 at a port of its own."""
 
     def __init__(self, directory):
+        self.directory = os.path.abspath(directory)
         handler = functools.partial(QuietHandler, directory=directory)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
@@ -58,11 +61,42 @@ class SiteServer:
 
 
 def _lifted(descriptor):
-    """A copy of the descriptor above 10, so that moving the pipes into
-    places 3 and 4 in the child cannot overwrite one with the other."""
-    lifted = fcntl.fcntl(descriptor, fcntl.F_DUPFD, 11)
+    """A copy of the descriptor above 10, so that placing the pipes on 3 and
+    4 in the child can neither overwrite one with the other nor meet a pipe
+    end already on 3 or 4, whose close-on-exec flag dup2 would keep."""
+    lifted = fcntl.fcntl(descriptor, fcntl.F_DUPFD_CLOEXEC, 11)
     os.close(descriptor)
     return lifted
+
+
+class SpawnedProcess:
+    """A child started by os.posix_spawn, which places descriptors without
+    running Python in the child (unsafe while this process has threads, as
+    preexec_fn would be); waited for through a pidfd, without polling."""
+
+    def __init__(self, arguments, placed):
+        actions = [(os.POSIX_SPAWN_OPEN, number, os.devnull, os.O_RDWR, 0) for number in (0, 1, 2)]
+        actions += [(os.POSIX_SPAWN_DUP2, source, target) for source, target in placed]
+        self.pid = os.posix_spawn(arguments[0], arguments, os.environ, file_actions=actions)
+        self.returncode = None
+
+    def wait(self, timeout=None):
+        if self.returncode is not None:
+            return self.returncode
+        descriptor = os.pidfd_open(self.pid)
+        try:
+            ready, _, _ = select.select([descriptor], [], [], timeout)
+        finally:
+            os.close(descriptor)
+        if not ready:
+            raise subprocess.TimeoutExpired(self.pid, timeout)
+        _, status = os.waitpid(self.pid, 0)
+        self.returncode = os.waitstatus_to_exitcode(status)
+        return self.returncode
+
+    def kill(self):
+        if self.returncode is None:
+            os.kill(self.pid, signal.SIGKILL)
 
 
 class Browser:
@@ -80,11 +114,6 @@ class Browser:
         to_browser_read = _lifted(to_browser_read)
         from_browser_write = _lifted(from_browser_write)
 
-        # The child closes every other descriptor after this has run.
-        def place_pipes():
-            os.dup2(to_browser_read, 3)
-            os.dup2(from_browser_write, 4)
-
         arguments = [
             chromium, "--headless=new", "--remote-debugging-pipe",
             f"--user-data-dir={self.profile}", f"--window-size={width},{height}",
@@ -95,9 +124,8 @@ class Browser:
         if os.geteuid() == 0:
             # Chromium's sandbox refuses to run as root.
             arguments.insert(1, "--no-sandbox")
-        self.process = subprocess.Popen(
-            arguments, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            pass_fds=(3, 4), preexec_fn=place_pipes)
+        # Chromium reads its commands from descriptor 3 and answers on 4.
+        self.process = SpawnedProcess(arguments, [(to_browser_read, 3), (from_browser_write, 4)])
         os.close(to_browser_read)
         os.close(from_browser_write)
         self.writer = os.fdopen(to_browser_write, "wb", buffering=0)

@@ -178,18 +178,19 @@ NO_CANVAS = "HTMLCanvasElement.prototype.getContext = function () { return null;
 
 
 def display_failure(server, shot, scratch):
-    """Without WebAssembly the page says what the program says when it
-    cannot show its screen; without a canvas the program says it."""
-    for script, description in [(NO_WEBASSEMBLY, "no WebAssembly"), (NO_CANVAS, "no canvas")]:
-        with Page(server, shot, scratch, before_load=[script]) as page:
-            page.open()
-            shown = wait_until(lambda: page.text_of("console") == webpage.DISPLAY_FAILURE_TEXT, 60)
-            check(shown, f"{description}: the page shows {page.text_of('console')!r}")
-            check(page.browser.evaluate("document.getElementById('screen').hidden"),
-                  f"{description}: the canvas is shown")
+    """Without a canvas the program says what it says when it cannot show
+    its screen; without WebAssembly the page says what is missing instead."""
+    with Page(server, shot, scratch, before_load=[NO_WEBASSEMBLY]) as page:
+        page.open()
+        page.wait_for_status(webpage.NO_WEBASSEMBLY_TEXT)
+        check(webpage.NO_WEBASSEMBLY_TEXT in page.text_of("console"),
+              f"without WebAssembly the page shows {page.text_of('console')!r}")
+        check(page.browser.evaluate("document.getElementById('screen').hidden"), "no WebAssembly: the canvas is shown")
     with Page(server, shot, scratch, before_load=[NO_CANVAS]) as page:
         page.open()
-        wait_until(lambda: page.text_of("console") == webpage.DISPLAY_FAILURE_TEXT, 60)
+        shown = wait_until(lambda: page.text_of("console") == webpage.DISPLAY_FAILURE_TEXT, 60)
+        check(shown, f"no canvas: the page shows {page.text_of('console')!r}")
+        check(page.browser.evaluate("document.getElementById('screen').hidden"), "no canvas: the canvas is shown")
         page.type(" ")
         page.wait_for_status(webpage.ENDED_TEXT)
         check(page.text_of("console") == "", "the message stays after its key")

@@ -27,6 +27,12 @@ BAR_HEIGHT = 32
 ENDED_TEXT = "The program has ended. Press any key to start it again."
 DISPLAY_FAILURE_TEXT = ("\n\n\n\n         This program requires an EGA graphics card with 256k to run.\n\n\n"
                         "Press any key to continue....\n")
+NO_WEBASSEMBLY_TEXT = "This browser cannot run WebAssembly, which the program needs."
+SERVE_HINT = "Serve this directory over http, for example with ./run --web, and open the address it prints."
+FROM_FILE_TEXT = ("This browser does not let a page opened from a file load its program (biorhythm.wasm). "
+                  + SERVE_HINT)
+LOAD_FAILURE_START = "The page could not load its program, biorhythm.wasm ("
+STOPPED_START = "The program stopped and cannot go on"
 
 # Keys without a character: DevTools key name and Windows virtual key code.
 NAMED_KEYS = {

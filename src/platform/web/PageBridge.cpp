@@ -24,6 +24,10 @@ EM_ASYNC_JS(void, pageWaitForEvent, (), { await Module.page.nextEvent(); });
 EM_JS(void, pageOfferPng, (const std::uint8_t* bytes, int length),
       { Module.page.offerPng(HEAPU8.slice(bytes, bytes + length)); });
 EM_JS(void, pageChartShown, (const char* text), { Module.page.chartShown(UTF8ToString(text)); });
+EM_JS(void, pageShowWords, (const char* rows, int questionAsked),
+      { Module.page.showWords(UTF8ToString(rows), Boolean(questionAsked)); });
+EM_JS(void, pageShowRefusal, (const char* reason), { Module.page.showRefusal(UTF8ToString(reason)); });
+EM_JS(void, pageShowStopped, (const char* reason), { Module.page.showStopped(UTF8ToString(reason)); });
 EM_JS(void, pageShowEnded, (), { Module.page.showEnded(); });
 EM_JS(void, pageShowRunning, (), { Module.page.showRunning(); });
 
@@ -107,6 +111,21 @@ void offerPng(std::span<const std::uint8_t> png)
 void chartShown(const std::string& birthDateText)
 {
     pageChartShown(birthDateText.c_str());
+}
+
+void showWords(const std::string& rows, bool questionAsked)
+{
+    pageShowWords(rows.c_str(), questionAsked ? 1 : 0);
+}
+
+void showRefusal(const std::string& reason)
+{
+    pageShowRefusal(reason.c_str());
+}
+
+void showStopped(const std::string& reason)
+{
+    pageShowStopped(reason.c_str());
 }
 
 void showEnded()

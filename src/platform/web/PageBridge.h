@@ -31,7 +31,14 @@ void waitForEvent();
 
 void offerPng(std::span<const std::uint8_t> png);
 void chartShown(const std::string& birthDateText);
+// The screen's text rows as printed, and whether they ask the chart's
+// question, for the page's readers and its answer buttons.
+void showWords(const std::string& rows, bool questionAsked);
+// Why a date was refused, until the next key.
+void showRefusal(const std::string& reason);
 void showEnded();
+// The program cannot go on: what stopped it.
+void showStopped(const std::string& reason);
 void showRunning();
 
 } // namespace biorhythm::page

@@ -1,0 +1,108 @@
+#include "platform/web/PageServices.h"
+
+#include "platform/web/PageBridge.h"
+#include "runtime/NumberText.h"
+
+namespace biorhythm {
+
+PageServices::PageServices(ScreenServices& services, std::optional<std::string> rememberedBirthDate)
+    : services_(services)
+{
+    // The file holds the remembered date as one line, as the program would
+    // have found it on a disk.
+    if (rememberedBirthDate) {
+        bioContents_ = *rememberedBirthDate + "\r\n";
+    }
+}
+
+void PageServices::chartShown()
+{
+    question_ = true;
+    changed_ = true;
+}
+
+void PageServices::setGraphicsMode()
+{
+    services_.setGraphicsMode();
+    rows_.clear();
+    changed_ = true;
+}
+
+void PageServices::clearScreen()
+{
+    services_.clearScreen();
+    rows_.clear();
+    question_ = false;
+    changed_ = true;
+}
+
+void PageServices::moveCursor(int row, int column)
+{
+    services_.moveCursor(row, column);
+    rows_.moveCursor(row, column);
+}
+
+void PageServices::printText(std::string_view text)
+{
+    services_.printText(text);
+    rows_.print(text);
+    changed_ = true;
+}
+
+void PageServices::printNumber(Extended value)
+{
+    services_.printNumber(value);
+    rows_.print(numberToText(value) + ' ');
+    changed_ = true;
+}
+
+void PageServices::endLine()
+{
+    services_.endLine();
+    rows_.endLine();
+}
+
+bool PageServices::keyWaiting()
+{
+    tellPage();
+    return services_.keyWaiting();
+}
+
+std::string PageServices::readKey()
+{
+    tellPage();
+    return services_.readKey();
+}
+
+std::string PageServices::readLine()
+{
+    question_ = false;
+    changed_ = true;
+    tellPage();
+    return services_.readLine();
+}
+
+void PageServices::openTextFile(std::string_view name)
+{
+    // "bio" is the only file the program opens.
+    file_.open(name == "bio" ? bioContents_ : std::nullopt);
+}
+
+void PageServices::endProgram()
+{
+    question_ = false;
+    rows_.clear();
+    changed_ = true;
+    services_.endProgram();
+    tellPage();
+}
+
+void PageServices::tellPage()
+{
+    if (changed_) {
+        page::showWords(rows_.shownText(), question_);
+        changed_ = false;
+    }
+}
+
+} // namespace biorhythm

@@ -1,0 +1,368 @@
+#!/usr/bin/env python3
+"""The page beyond a desk: a phone typing through its on-screen keyboard,
+reasons for refused dates, use without a network, installing, screen
+readers, pages opened from disk and the saved picture's name; the screens
+compared pixel for pixel with biorhythm-shot's.
+
+usage: device_test.py TEST SITE_DIRECTORY BIORHYTHM_SHOT
+"""
+
+import os
+import re
+import subprocess
+import tempfile
+
+import devtools
+import webpage
+from webpage import Page, check, wait_until
+
+ROAD_DAY = 542808000000
+ROAD_TODAY = "03-15-1987"
+PHONE = {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True}
+
+ACTIVE_ELEMENT = "document.activeElement ? document.activeElement.id : null"
+KEYBOARD_VALUE = "document.getElementById('keyboard').value"
+
+
+def to_phone(page):
+    page.browser.call("Emulation.setDeviceMetricsOverride", **PHONE)
+    page.browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+
+
+def tap(page, element_id):
+    """A finger on the middle of the element, and off again."""
+    box = page.browser.evaluate(
+        f"(() => {{ const r = document.getElementById('{element_id}').getBoundingClientRect();"
+        " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+    point = {"x": box[0], "y": box[1]}
+    page.browser.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[point])
+    page.browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+
+def soft_key(page, text):
+    """What an Android keyboard sends for one key: a keydown that names no
+    key (code 229), then the text committed to the focused input."""
+    page.browser.call("Input.dispatchKeyEvent", type="rawKeyDown", key="Unidentified", windowsVirtualKeyCode=229)
+    page.browser.call("Input.insertText", text=text)
+    page.browser.call("Input.dispatchKeyEvent", type="keyUp", key="Unidentified", windowsVirtualKeyCode=229)
+
+
+def soft_edit(page, input_type):
+    """An edit of the on-screen keyboard that carries no text: Backspace or
+    Enter as the input events a touch keyboard gives."""
+    page.browser.call("Input.dispatchKeyEvent", type="rawKeyDown", key="Unidentified", windowsVirtualKeyCode=229)
+    page.browser.evaluate(
+        "document.getElementById('keyboard').dispatchEvent(new InputEvent('beforeinput',"
+        f" {{ inputType: '{input_type}', bubbles: true, cancelable: true }}))")
+    page.browser.call("Input.dispatchKeyEvent", type="keyUp", key="Unidentified", windowsVirtualKeyCode=229)
+
+
+def box_of(page, element_id):
+    return page.browser.evaluate(
+        f"(() => {{ const r = document.getElementById('{element_id}').getBoundingClientRect();"
+        " return [r.left, r.top, r.width, r.height]; })()")
+
+
+def shown(page, element_id):
+    return page.browser.evaluate(
+        f"(() => {{ const e = document.getElementById('{element_id}');"
+        " return e.getClientRects().length > 0 && getComputedStyle(e).display !== 'none'; })()")
+
+
+def phone_typing(server, shot, scratch):
+    """On a phone a tap on the screen focuses the page's keyboard; dates
+    typed as an on-screen keyboard and an input method send them, edited and
+    entered, and the question answered by its buttons, give biorhythm-shot's
+    screens, each key once; the input never keeps what was typed."""
+    with Page(server, shot, scratch, clock=ROAD_DAY) as page:
+        to_phone(page)
+        page.open()
+        page.wait_for_screen(page.expected("entry", today=ROAD_TODAY), "the entry screen on the phone")
+        check(page.browser.evaluate("matchMedia('(pointer: coarse)').matches"), "the phone has no coarse pointer")
+        page.browser.evaluate("document.activeElement.blur()")
+        tap(page, "screen")
+        check(page.browser.evaluate(ACTIVE_ELEMENT) == "keyboard",
+              f"after a tap the focus is on {page.browser.evaluate(ACTIVE_ELEMENT)!r}")
+
+        screen = box_of(page, "screen")
+        check(screen[0] == 0 and screen[2] == PHONE["width"], f"the screen does not take the full width: {screen}")
+
+        # "9-15-7x", Backspace, "3" by the composition of an input method,
+        # Enter: the birth date 9-15-73.
+        page.browser.call("Input.insertText", text="9-15")
+        for character in "-7x":
+            soft_key(page, character)
+        soft_edit(page, "deleteContentBackward")
+        page.browser.call("Input.imeSetComposition", text="3", selectionStart=1, selectionEnd=1)
+        page.browser.call("Input.insertText", text="3")
+        check(page.browser.evaluate(KEYBOARD_VALUE) == "",
+              f"the keyboard input holds {page.browser.evaluate(KEYBOARD_VALUE)!r}")
+        soft_edit(page, "insertLineBreak")
+        typed = r"9-15-7x\b3\r"
+        page.wait_for_screen(page.expected("phone-birth", keys=typed, today=ROAD_TODAY),
+                             "the birth date typed on the phone")
+        check(not shown(page, "yes"), "the y button shows before the question")
+        soft_edit(page, "insertParagraph")
+        typed += r"\r"
+        page.wait_for_screen(page.expected("phone-chart", keys=typed, today=ROAD_TODAY), "the chart for today")
+
+        for element_id in ("yes", "no", "show-keyboard", "save", "remember"):
+            width, height = box_of(page, element_id)[2:]
+            check(shown(page, element_id) and width >= 44 and height >= 44,
+                  f"the control {element_id} is {width} x {height} CSS px at the question")
+        tap(page, "yes")
+        typed += "y"
+        page.wait_for_screen(page.expected("phone-new-date", keys=typed, today=ROAD_TODAY),
+                             "the new-date screen after the y button")
+        check(not shown(page, "yes") and not shown(page, "no"), "the y and n buttons stay after the question")
+        tap(page, "show-keyboard")
+        check(page.browser.evaluate(ACTIVE_ELEMENT) == "keyboard", "the keyboard control does not focus the input")
+        for character in "3-20-1987":
+            soft_key(page, character)
+        soft_edit(page, "insertLineBreak")
+        typed += r"3-20-1987\r"
+        page.wait_for_screen(page.expected("phone-second", keys=typed, today=ROAD_TODAY), "the second chart")
+
+        # The on-screen keyboard takes the lower part: the screen and the
+        # line under it stay in what is left, the screen whole.
+        keyboard_open = dict(PHONE, height=420)
+        page.browser.call("Emulation.setDeviceMetricsOverride", **keyboard_open)
+        check(wait_until(lambda: sum(box_of(page, "bar")[1::2]) == 420, 20),
+              f"with the keyboard open the bar stands at {box_of(page, 'bar')}")
+        left, top, width, height = box_of(page, "screen")
+        check(top >= 0 and top + height <= box_of(page, "bar")[1] and width == PHONE["width"],
+              f"with the keyboard open the screen stands at {[left, top, width, height]}")
+        page.wait_for_screen(page.expected("phone-second", keys=typed, today=ROAD_TODAY), "the chart, keyboard open")
+
+        tap(page, "no")
+        page.wait_for_status(webpage.ENDED_TEXT)
+        check(page.script_errors() == [], f"the page reported errors: {page.script_errors()}")
+
+
+def desk_controls(server, shot, scratch):
+    """With a mouse none of the touch controls shows and the keyboard input
+    is left alone; a physical keyboard typing into it (a tablet's) types
+    each key once."""
+    with Page(server, shot, scratch, clock=ROAD_DAY) as page:
+        page.open("?9-15-73")
+        page.wait_for_screen(page.expected("road", today=ROAD_TODAY, arguments=["9-15-73"]), "the road chart")
+        page.click("screen")
+        check(page.browser.evaluate(ACTIVE_ELEMENT) != "keyboard", "a click on a desk focuses the keyboard input")
+        page.browser.evaluate("document.getElementById('keyboard').focus()")
+        for element_id in ("yes", "no", "show-keyboard", "restart"):
+            check(not shown(page, element_id), f"the control {element_id} shows on a desk")
+        check(box_of(page, "bar")[3] == webpage.BAR_HEIGHT, f"the bar is {box_of(page, 'bar')[3]} px tall on a desk")
+        page.type("y1-2-1987\b\b\b\b1988\r")
+        page.wait_for_screen(page.expected("desk-once", keys=r"y1-2-1987\b\b\b\b1988\r", today=ROAD_TODAY,
+                                           arguments=["9-15-73"]), "the chart of dates typed on the focused input")
+
+
+def shot_refusal(shot, arguments, keys=""):
+    """The reason biorhythm-shot gives on standard error, without its name."""
+    with tempfile.TemporaryDirectory() as directory:
+        command = [os.path.abspath(shot), "--today", ROAD_TODAY, "--out", os.path.join(directory, "s.png")]
+        if keys:
+            command += ["--keys", keys]
+        completed = subprocess.run(command + ["--", *arguments], cwd=directory, capture_output=True, text=True,
+                                   stdin=subprocess.DEVNULL, timeout=60)
+    lines = completed.stderr.strip().splitlines()
+    check(len(lines) >= 1 and lines[-1].startswith("biorhythm-shot: cannot chart"),
+          f"biorhythm-shot gave no reason: {completed.stderr!r}")
+    return lines[-1][len("biorhythm-shot: "):]
+
+
+def refusal_reasons(server, shot, scratch):
+    """A refused date, on the address or typed, puts the native programs'
+    reason on the line under the screen until the next key."""
+    with Page(server, shot, scratch, clock=ROAD_DAY) as page:
+        page.open("?2-30-87")
+        reason = shot_refusal(shot, ["2-30-87"])
+        check("February 1987 has 28 days" in reason, f"unexpected reason {reason!r}")
+        page.wait_for_status(reason)
+        page.type("1")
+        page.wait_for_status("")
+
+        page.open()
+        page.wait_for_screen(page.expected("entry", today=ROAD_TODAY), "the entry screen")
+        page.type(r"13 45 73\r\r")
+        page.wait_for_status(shot_refusal(shot, [], keys=r"13 45 73\r\r"))
+        page.type("9")
+        page.wait_for_status("")
+
+
+def offline_after_one_visit(server, shot, scratch):
+    """After one visit the service worker has the site: with the network off
+    the page opens, for another birth date too, and charts."""
+    with Page(server, shot, scratch, clock=ROAD_DAY) as page:
+        page.open("?9-15-73")
+        page.wait_for_screen(page.expected("road", today=ROAD_TODAY, arguments=["9-15-73"]), "the road chart")
+        check(page.browser.evaluate("navigator.serviceWorker.ready.then(() => true)"), "no service worker")
+        names = page.browser.evaluate("caches.keys()")
+        check(len(names) == 1 and re.fullmatch(r"biorhythm-[0-9a-f]{16}", names[0]), f"the caches are {names}")
+        with open(os.path.join(server.directory, "sw.js")) as stream:
+            check(names[0] in stream.read(), "the cache is not named by this build's worker")
+        page.browser.call("Network.enable")
+        page.browser.call("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+                          uploadThroughput=-1)
+        check(page.browser.evaluate("fetch('index.html', { cache: 'no-store' }).then(() => 'answered',"
+                                    " () => 'failed')") == "failed", "the network is not off")
+        page.open("?1-2-60")
+        page.wait_for_screen(page.expected("offline", today=ROAD_TODAY, arguments=["1-2-60"]),
+                             "the chart for ?1-2-60 with the network off")
+        check(page.browser.evaluate("fetch('biorhythm.wasm?probe', { cache: 'no-store' }).then(() => 'cached',"
+                                    " () => 'failed')") == "cached", "the worker does not answer offline")
+
+
+def installable(server, shot, scratch):
+    """Chromium finds nothing that keeps the page from being installed, and
+    every address the site names is relative."""
+    with Page(server, shot, scratch, clock=ROAD_DAY) as page:
+        page.open()
+        page.browser.evaluate("navigator.serviceWorker.ready.then(() => true)")
+        errors = page.browser.call("Page.getInstallabilityErrors")["installabilityErrors"]
+        check(errors == [], f"installability errors: {errors}")
+        manifest = page.browser.call("Page.getAppManifest")
+        check(not manifest.get("errors"), f"manifest errors: {manifest.get('errors')}")
+        favicon = page.browser.evaluate("fetch(document.querySelector('link[rel=icon]').href).then(r => r.status)")
+        check(favicon == 200, f"the favicon answers {favicon}")
+    # Served from a sub-path, the site finds its files and charts.
+    parent = os.path.dirname(server.directory)
+    with devtools.SiteServer(parent) as parent_server, Page(parent_server, shot, scratch, clock=ROAD_DAY) as page:
+        page.browser.call("Page.navigate", url=parent_server.url(os.path.basename(server.directory) +
+                                                                  "/index.html?9-15-73"))
+        page.wait_for_screen(page.expected("road", today=ROAD_TODAY, arguments=["9-15-73"]),
+                             "the road chart from a sub-path")
+        check(page.browser.evaluate("navigator.serviceWorker.ready.then((r) => new URL(r.scope).pathname)") ==
+              "/" + os.path.basename(server.directory) + "/", "the worker's scope is not the sub-path")
+    for name in ("index.html", "manifest.webmanifest", "sw.js", "page.js"):
+        with open(os.path.join(server.directory, name)) as stream:
+            text = stream.read()
+        absolute = re.findall(r"""(?:href|src|start_url|scope)["']?\s*[:=]\s*["'](/[^"']*|https?:[^"']*)""", text)
+        check(not absolute, f"{name} names absolute addresses: {absolute}")
+
+
+def ax_names(page):
+    nodes = page.browser.call("Accessibility.getFullAXTree")["nodes"]
+    texts = []
+    for node in nodes:
+        for key in ("name", "value"):
+            value = node.get(key, {}).get("value")
+            if isinstance(value, str) and value:
+                texts.append(value)
+    return "\n".join(texts)
+
+
+def every_reader(server, shot, scratch):
+    """A screen reader finds the prompt, then the chart's name, captions and
+    question; printing shows the screen alone, at the page's width."""
+    with Page(server, shot, scratch, clock=ROAD_DAY) as page:
+        page.browser.call("Accessibility.enable")
+        page.open()
+        page.wait_for_screen(page.expected("entry", today=ROAD_TODAY), "the entry screen")
+        check(wait_until(lambda: "BIRTHDATE" in ax_names(page), 20), "the prompt is not in the accessibility tree")
+        page.type(r"9-15-73\r3-15-1987\r")
+        page.wait_for_screen(page.expected("read-chart", keys=r"9-15-73\r3-15-1987\r", today=ROAD_TODAY),
+                             "the chart")
+        name = page.browser.evaluate("document.getElementById('screen').getAttribute('aria-label')")
+        check(page.browser.evaluate("document.getElementById('screen').getAttribute('role')") == "img",
+              "the screen has no image role")
+        check(name == "Biorhythm chart for March 15, 1987, born September 15, 1973", f"the screen is named {name!r}")
+        # The browser brings its accessibility tree up to date in its own time.
+        wanted = (name, "Chart NEW date (Y/N)?", "Physical", "Emotional", "Intellectual")
+        check(wait_until(lambda: all(words in ax_names(page) for words in wanted), 20),
+              f"missing from the accessibility tree: {[w for w in wanted if w not in ax_names(page)]}")
+        check(page.browser.evaluate("document.getElementById('words').getAttribute('aria-live')") == "polite",
+              "the screen's words are not a live region")
+
+        page.browser.call("Emulation.setEmulatedMedia", media="print")
+        width = page.browser.evaluate("document.documentElement.clientWidth")
+        check(box_of(page, "screen")[2] == width, f"printed, the screen is {box_of(page, 'screen')} wide, not {width}")
+        for element_id in ("bar", "console", "keyboard"):
+            check(not shown(page, element_id), f"printed, {element_id} shows")
+
+
+def opened_from_disk(server, shot, scratch):
+    """Opened as a file, the page says that the browser will not load its
+    program from there, and how to serve it."""
+    with Page(server, shot, scratch) as page:
+        page.browser.call("Page.navigate", url="file://" + os.path.join(server.directory, "index.html"))
+        page.browser.wait_for_event("Page.loadEventFired")
+        page.wait_for_status(webpage.FROM_FILE_TEXT)
+        check(webpage.FROM_FILE_TEXT in page.text_of("console"), "the reason is not in the place of the screen")
+        check("EGA" not in page.text_of("console"), "opened from disk the page blames the graphics card")
+
+
+def missing_program(server, shot, scratch):
+    """A biorhythm.wasm that cannot be fetched or compiled is told as such,
+    with a control to try again."""
+    for pattern, answer, reason in [("*biorhythm.wasm*", {"responseCode": 404}, "404"),
+                                    ("*biorhythm.wasm*", {"responseCode": 200, "body": "bm90IHdhc20="}, "")]:
+        with Page(server, shot, scratch) as page:
+            page.browser.call("Fetch.enable", patterns=[{"urlPattern": pattern}])
+            page.open(wait=False)
+            paused = page.browser.wait_for_event("Fetch.requestPaused")
+            page.browser.call("Fetch.fulfillRequest", requestId=paused["requestId"], **answer)
+            check(wait_until(lambda: page.text_of("status").startswith(webpage.LOAD_FAILURE_START), 30),
+                  f"the page says {page.text_of('status')!r}")
+            check(reason in page.text_of("status") and "./run --web" in page.text_of("status"),
+                  f"the page says {page.text_of('status')!r}")
+            check(shown(page, "restart"), "no control to start again")
+
+
+def long_inputs(server, shot, scratch):
+    """A 2.1 MB address or a remembered birth date of 4.9 M characters is
+    read as the native programs read it, and a program that stops says so,
+    with a control to start again."""
+    # 700,007 blanks after the date, as biorhythm-shot's command line of the
+    # date and seven arguments of 100,000 blanks has them; 2.1 MB escaped.
+    blanks = 7 * 100_001
+    with Page(server, shot, scratch, clock=ROAD_DAY) as page:
+        page.open("?9-15-73")
+        page.wait_for_screen(page.expected("road", today=ROAD_TODAY, arguments=["9-15-73"]), "the road chart")
+        # Longer than any address the browser navigates to: the program
+        # started again reads it.
+        page.browser.evaluate(f"history.replaceState(null, '', '?9-15-73' + '%20'.repeat({blanks}))")
+        check(page.browser.evaluate("location.search.length") > 2_100_000, "the address is not 2.1 MB long")
+        page.type("n")
+        page.wait_for_status(webpage.ENDED_TEXT)
+        page.type("q")
+        long_road = page.expected("long-road", today=ROAD_TODAY, arguments=["9-15-73", *[" " * 100_000] * 7])
+        page.wait_for_screen(long_road, "the chart for a 2.1 MB address")
+        # A line of the file is read up to its 255th character.
+        page.browser.evaluate("localStorage.setItem('bio', '9-15-73' + ' '.repeat(4900000))")
+        page.open()
+        page.wait_for_screen(page.expected("long-bio", today=ROAD_TODAY, arguments=["9-15-73" + " " * 248]),
+                             "the chart for a remembered date of 4.9 M characters")
+
+    no_growth = "WebAssembly.Memory.prototype.grow = function () { throw new RangeError('no more memory'); };"
+    with Page(server, shot, scratch, clock=ROAD_DAY, before_load=[no_growth]) as page:
+        page.open()
+        page.browser.evaluate("localStorage.setItem('bio', '9-15-73' + ' '.repeat(4900000))")
+        page.open()
+        check(wait_until(lambda: page.text_of("status") == webpage.STOPPED_START + ": it ran out of memory.", 30),
+              f"a program out of memory leaves the page saying {page.text_of('status')!r}")
+        check(shown(page, "restart"), "no control to start again")
+
+
+def dated_picture(server, shot, scratch):
+    """Save PNG names the picture by the local date and time, as the window
+    does."""
+    with Page(server, shot, scratch, clock=ROAD_DAY, time_zone="Asia/Kolkata") as page:
+        page.open("?9-15-73")
+        page.wait_for_screen(page.expected("kolkata", today=ROAD_TODAY, arguments=["9-15-73"]), "the road chart")
+        page.click("save")
+        done = page.browser.wait_for_event("Browser.downloadProgress",
+                                           accept=lambda event: event.get("state") in ("completed", "canceled"))
+        check(done["state"] == "completed", f"the download ended {done['state']}")
+        files = os.listdir(page.browser.downloads)
+        # Noon UTC is 17:30 in Kolkata.
+        check(files == ["biorhythm-1987-03-15-173000.png"], f"the downloads are {files}")
+
+
+TESTS = {test.__name__: test for test in [
+    phone_typing, desk_controls, refusal_reasons, offline_after_one_visit, installable, every_reader,
+    opened_from_disk, missing_program, long_inputs, dated_picture,
+]}
+
+if __name__ == "__main__":
+    webpage.main(TESTS)

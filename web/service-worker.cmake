@@ -1,0 +1,17 @@
+# Writes the service worker with a cache name made of the site's contents:
+#   cmake -DSOURCE=sw.js -DOUTPUT=site/sw.js -DSITE=site -DFILES="a;b" -P service-worker.cmake
+cmake_minimum_required(VERSION 3.20)
+set(contents "")
+set(quoted "")
+foreach(name ${FILES})
+  file(SHA256 ${SITE}/${name} digest)
+  string(APPEND contents "${name} ${digest}\n")
+  list(APPEND quoted "'${name}'")
+endforeach()
+string(SHA256 build "${contents}")
+string(SUBSTRING ${build} 0 16 build)
+list(JOIN quoted ", " files)
+file(READ ${SOURCE} worker)
+string(REPLACE "@BUILD@" "${build}" worker "${worker}")
+string(REPLACE "@FILES@" "${files}" worker "${worker}")
+file(WRITE ${OUTPUT} "${worker}")
