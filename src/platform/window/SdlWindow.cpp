@@ -101,11 +101,6 @@ SdlWindow::VideoSubsystem::VideoSubsystem()
     keepFromStartingASessionBus();
     // A chart may be left on screen for hours; let the screen saver come.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    // A 640 x 350 picture redrawn only when it changes needs no graphics
-    // card: the window's pixels are drawn here and handed to the display
-    // as they are. The hint is a default, so SDL_FRAMEBUFFER_ACCELERATION
-    // still chooses.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const std::string reason = SDL_GetError();
         SDL_Quit();
@@ -123,6 +118,15 @@ SdlWindow::VideoSubsystem::VideoSubsystem()
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_Quit();
         failToOpen(reason);
+    }
+    // A 640 x 350 picture redrawn only when it changes needs no graphics
+    // card: where the driver has window pixels of its own, they are drawn
+    // here and handed to the display as they are. Elsewhere (Wayland) SDL
+    // keeps them in a texture of the window's size, copied one to one, as
+    // sharp. The hint is a default, so SDL_FRAMEBUFFER_ACCELERATION still
+    // chooses; SDL reads it at the window's first pixels.
+    if (hasOwnWindowPixels(driver)) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
 }
 
@@ -158,7 +162,12 @@ SdlWindow::SdlWindow()
     const PixelSize minimum = minimumWindowSize(PixelSize{place.width, place.height});
     SDL_SetWindowMinimumSize(window_.get(), minimum.width, minimum.height);
     if (SDL_GetWindowSurface(window_.get()) == nullptr) {
-        failToOpen();
+        // SDL leaves no error when it has no way at all to give the window
+        // pixels (the driver has none and the renderers are ruled out).
+        const std::string reason = SDL_GetError();
+        failToOpen(reason.empty() ? "SDL's \"" + std::string(SDL_GetCurrentVideoDriver())
+                                        + "\" video driver gave the window no pixels to draw in"
+                                  : reason);
     }
 
     // Nothing here follows the mouse; its motion would only wake the wait.
