@@ -170,6 +170,9 @@ SdlWindow::SdlWindow()
                                   : reason);
     }
 
+    const char* const driver = SDL_GetCurrentVideoDriver();
+    showsChangesOnlyWithAFrame_ = driver != nullptr && std::string_view(driver) == "wayland";
+
     // Nothing here follows the mouse; its motion would only wake the wait.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_StartTextInput();

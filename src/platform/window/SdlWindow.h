@@ -45,6 +45,10 @@ public:
     // Shows `title` in place of the window's own name, or the name again
     // when empty.
     void setTitle(const std::string& title);
+    // A Wayland compositor takes a change to the window (its activation
+    // after the first frame, tiling) only with the window's next frame;
+    // until then it may show none of it. X11 needs no frame for that.
+    bool showsChangesOnlyWithAFrame() const { return showsChangesOnlyWithAFrame_; }
 
 private:
     struct VideoSubsystem {
@@ -68,6 +72,7 @@ private:
     // The usable desktop, until the window's frame has been fitted into it.
     std::optional<PixelRectangle> usableDesktop_;
     bool shown_ = false;
+    bool showsChangesOnlyWithAFrame_ = false;
     std::vector<std::uint8_t> colourNumbers_;
     std::array<std::uint32_t, 16> palette_{};
     // What the window's pixels hold: the picture drawn for that surface.

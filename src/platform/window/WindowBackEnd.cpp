@@ -56,6 +56,7 @@ EventOutcome handleEvent(const SDL_Event& event, SdlWindow& window, KeyQueue& ke
             outcome.reload = true;
             break;
         default:
+            outcome.redraw = window.showsChangesOnlyWithAFrame();
             break;
         }
         return outcome;
