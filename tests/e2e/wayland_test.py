@@ -58,7 +58,13 @@ class WestonSession(xsession.XSession):
             tree = self.run(["xwininfo", "-root", "-children"], check_status=False).stdout.decode(errors="replace")
             return "Weston Compositor" in tree
         wait_for(output_window, "weston's output window", xsession.SERVER_START_SECONDS, lambda: xsession._tail(log))
+        self.park_pointer()
         return self
+
+    def park_pointer(self):
+        """Puts the pointer on weston's panel, the top strip no window
+        covers, so that weston draws no pointer over the window."""
+        self.run(["xdotool", "mousemove", str(OUTPUT_SIZE[0] - 60), "8"])
 
     def wayland_environment(self, keep_x_display=False, **extra):
         environment = dict(self.environment, XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=SOCKET)
@@ -143,9 +149,10 @@ class WaylandProgram:
                         interval_seconds=0.2)
 
     def keys(self, *xdotool_arguments):
-        """Keys typed into weston's X window, which hands them to the
-        focused Wayland window: the program's, the only one."""
-        self.session.run(["xdotool", "mousemove", str(OUTPUT_SIZE[0] // 2), str(OUTPUT_SIZE[1] // 2)])
+        """Keys typed into weston's X window (the X keyboard focus follows
+        the pointer there, with no X window manager), which hands them to
+        the active Wayland window: the program's, the only one."""
+        self.session.park_pointer()
         self.session.run(["xdotool", *xdotool_arguments])
 
     def cpu_seconds(self):

@@ -4,6 +4,7 @@
 #include "platform/window/ColourRamp.h"
 #include "platform/window/DisplayFailureMessage.h"
 #include "platform/window/VideoDriverChoice.h"
+#include "platform/window/WaylandLog.h"
 #include "runtime/ProgramFailure.h"
 
 #include <algorithm>
@@ -101,7 +102,11 @@ SdlWindow::VideoSubsystem::VideoSubsystem()
     keepFromStartingASessionBus();
     // A chart may be left on screen for hours; let the screen saver come.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const bool initialised = [] {
+        const QuietWaylandProbe quiet;
+        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }();
+    if (!initialised) {
         const std::string reason = SDL_GetError();
         SDL_Quit();
         failToOpen(reason);
