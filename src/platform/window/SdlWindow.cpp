@@ -2,6 +2,7 @@
 
 #include "platform/EmulatedScreen.h"
 #include "platform/window/ColourRamp.h"
+#include "platform/window/ComposeCache.h"
 #include "platform/window/DisplayFailureMessage.h"
 #include "platform/window/VideoDriverChoice.h"
 #include "platform/window/WaylandLog.h"
@@ -100,6 +101,7 @@ SdlWindow::VideoSubsystem::VideoSubsystem()
     // a call to the display blocks.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     keepFromStartingASessionBus();
+    useComposeCache();
     // A chart may be left on screen for hours; let the screen saver come.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     const bool initialised = [] {
