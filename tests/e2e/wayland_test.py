@@ -3,7 +3,7 @@ weston's X11 back end draws its output into a window of a private Xvfb (it
 has a seat there, which SDL needs), and the program, given only
 WAYLAND_DISPLAY, opens its window in weston: at the size the output calls
 for, under a title bar, showing what the headless renderer draws after the
-same keys, asleep while it waits for one. SDL_VIDEODRIVER=wayland chooses
+same keys, in full screen too, asleep while it waits for one. SDL_VIDEODRIVER=wayland chooses
 Wayland where DISPLAY names a working X server too. With no compositor at
 the named socket no window opens, and the line on standard error says why.
 
@@ -21,6 +21,11 @@ import xsession
 from xsession import check, note, wait_for
 
 OUTPUT_SIZE = (1920, 1080)
+# Where the pointer waits: on weston's panel, the top strip no window
+# covers, so that weston draws no pointer over the window. In full screen
+# it is over the black border, and its picture is left out there.
+POINTER_PLACE = (OUTPUT_SIZE[0] - 60, 8)
+POINTER_SIZE = 48
 # The window's first size on that output: the largest whole multiple of
 # 640 x 480 within nine tenths of it.
 WINDOW_SIZE = (1280, 960)
@@ -56,15 +61,14 @@ class WestonSession(xsession.XSession):
             if not os.path.exists(os.path.join(self.runtime, SOCKET)):
                 return None
             tree = self.run(["xwininfo", "-root", "-children"], check_status=False).stdout.decode(errors="replace")
-            return "Weston Compositor" in tree
-        wait_for(output_window, "weston's output window", xsession.SERVER_START_SECONDS, lambda: xsession._tail(log))
-        self.park_pointer()
+            for line in tree.splitlines():
+                if '"Weston Compositor' in line:
+                    return line.split()[0]
+            return None
+        self.output_window = wait_for(output_window, "weston's output window", xsession.SERVER_START_SECONDS,
+                                      lambda: xsession._tail(log))
+        self.run(["xdotool", "mousemove", *map(str, POINTER_PLACE)])
         return self
-
-    def park_pointer(self):
-        """Puts the pointer on weston's panel, the top strip no window
-        covers, so that weston draws no pointer over the window."""
-        self.run(["xdotool", "mousemove", str(OUTPUT_SIZE[0] - 60), "8"])
 
     def wayland_environment(self, keep_x_display=False, **extra):
         environment = dict(self.environment, XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=SOCKET)
@@ -74,8 +78,17 @@ class WestonSession(xsession.XSession):
         return environment
 
     def capture(self):
-        dump = self.run(["xwd", "-silent", "-root"]).stdout
+        dump = self.run(["xwd", "-silent", "-id", self.output_window]).stdout
         return pictures.read_xwd(dump)
+
+
+def without_pointer(capture):
+    """The capture with the square where weston draws the pointer black."""
+    x, y = POINTER_PLACE
+    rows = [list(row) for row in capture.rows]
+    for row in rows[max(0, y - 8):y + POINTER_SIZE]:
+        row[max(0, x - 8):x + POINTER_SIZE] = [0] * len(row[max(0, x - 8):x + POINTER_SIZE])
+    return pictures.Capture(capture.width, capture.height, rows)
 
 
 def black_bounds(capture):
@@ -149,10 +162,9 @@ class WaylandProgram:
                         interval_seconds=0.2)
 
     def keys(self, *xdotool_arguments):
-        """Keys typed into weston's X window (the X keyboard focus follows
-        the pointer there, with no X window manager), which hands them to
-        the active Wayland window: the program's, the only one."""
-        self.session.park_pointer()
+        """Keys typed into weston's X window, which hands them to the
+        active Wayland window: the program's, the only one."""
+        self.session.run(["xdotool", "windowfocus", "--sync", self.session.output_window])
         self.session.run(["xdotool", *xdotool_arguments])
 
     def cpu_seconds(self):
@@ -207,6 +219,16 @@ def test(arguments):
         run.keys("type", "--delay", "15", CHART_KEYS)
         whole, bounds = run.wait_for_screen(chart, "the chart of 15 March 1987", keep("chart"))
         xsession.different_screens_are_told_apart(crop(whole, bounds), next_day, "the chart of 16 March 1987")
+
+        # Full screen: the whole output, the picture at 4:3 in its middle
+        # and black around it, as on X11.
+        run.keys("key", "F11")
+        wait_for(lambda: pictures.compare(without_pointer(session.capture()), chart, first_fault_only=True).matches,
+                 "the chart over the whole output", xsession.SCREEN_SECONDS,
+                 lambda: pictures.compare(without_pointer(session.capture()), chart).describe())
+        run.keys("key", "F11")
+        whole, bounds = run.wait_for_screen(chart, "the chart in a window again", keep("window-again"))
+        check(bounds[2:] == WINDOW_SIZE, f"back from full screen the window is {bounds[2]} x {bounds[3]}")
 
         before = run.cpu_seconds()
         time.sleep(IDLE_SECONDS)
