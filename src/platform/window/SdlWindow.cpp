@@ -92,6 +92,30 @@ void keepFromStartingASessionBus()
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
 }
 
+bool waylandDriver()
+{
+    const char* const driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::string_view(driver) == "wayland";
+}
+
+// How many device pixels make one unit of a window's size, in whole numbers.
+int pixelsPerUnit()
+{
+    SDL_Window* const probe = SDL_CreateWindow(windowTitle, 0, 0, shownScreenSize.width, shownScreenSize.height,
+                                               SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (probe == nullptr) {
+        return 1;
+    }
+    int unitsWide = 0;
+    int unitsHigh = 0;
+    int pixelsWide = 0;
+    int pixelsHigh = 0;
+    SDL_GetWindowSize(probe, &unitsWide, &unitsHigh);
+    SDL_GetWindowSizeInPixels(probe, &pixelsWide, &pixelsHigh);
+    SDL_DestroyWindow(probe);
+    return unitsWide > 0 && pixelsWide > unitsWide ? pixelsWide / unitsWide : 1;
+}
+
 } // namespace
 
 SdlWindow::VideoSubsystem::VideoSubsystem()
@@ -153,7 +177,15 @@ SdlWindow::SdlWindow()
     SDL_Rect usableBounds{};
     const bool desktopKnown =
         SDL_GetDisplayUsableBounds(0, &usableBounds) == 0 && usableBounds.w > 0 && usableBounds.h > 0;
-    const PixelRectangle usable{usableBounds.x, usableBounds.y, usableBounds.w, usableBounds.h};
+    PixelRectangle usable{usableBounds.x, usableBounds.y, usableBounds.w, usableBounds.h};
+    // A Wayland compositor that scales its output gives the output's size
+    // in device pixels but takes a window's size in its own units, each
+    // that many pixels across; a hidden window, never shown, tells how many.
+    // On X11 the two are the same.
+    if (desktopKnown && waylandDriver()) {
+        const int scale = pixelsPerUnit();
+        usable = PixelRectangle{usable.x / scale, usable.y / scale, usable.width / scale, usable.height / scale};
+    }
     if (desktopKnown) {
         place = initialWindowPlace(usable);
     }
@@ -177,8 +209,7 @@ SdlWindow::SdlWindow()
                                   : reason);
     }
 
-    const char* const driver = SDL_GetCurrentVideoDriver();
-    showsChangesOnlyWithAFrame_ = driver != nullptr && std::string_view(driver) == "wayland";
+    showsChangesOnlyWithAFrame_ = waylandDriver();
 
     // Nothing here follows the mouse; its motion would only wake the wait.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
