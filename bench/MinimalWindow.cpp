@@ -1,7 +1,8 @@
 // The least an SDL2 program does to show a 640 x 350 picture in a window:
 // the yardstick for the window program's start. It opens a window of the
 // size given, shows one 640 x 350 texture stretched to 4:3 in it with the
-// renderer the window program asks for, and waits until it is closed.
+// renderer the window program asks for, and waits until it is closed. Like
+// the window program it keeps libdbus from starting a session bus.
 //
 // usage: minimal_window WIDTH HEIGHT
 
@@ -9,6 +10,8 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <string>
+#include <sys/stat.h>
 #include <vector>
 
 int main(int argc, char** argv)
@@ -17,6 +20,17 @@ int main(int argc, char** argv)
     constexpr int screenHeight = 350;
     const int width = argc > 2 ? std::atoi(argv[1]) : 1280;
     const int height = argc > 2 ? std::atoi(argv[2]) : 960;
+    // As the window program does where no session bus is named (or at its
+    // usual place), so that neither start includes libdbus launching one.
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+        const char* const runtimeDirectory = std::getenv("XDG_RUNTIME_DIR");
+        struct stat found {};
+        const std::string socket = std::string(runtimeDirectory == nullptr ? "" : runtimeDirectory) + "/bus";
+        if (runtimeDirectory == nullptr || *runtimeDirectory == '\0' || ::stat(socket.c_str(), &found) != 0
+            || !S_ISSOCK(found.st_mode)) {
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+        }
+    }
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -35,8 +49,9 @@ int main(int argc, char** argv)
     }
     // A frame of white around a blue field: something to see.
     std::vector<Uint32> pixels(screenWidth * screenHeight, 0x0000AAu);
+    constexpr std::size_t lastRow = std::size_t{screenHeight - 1} * screenWidth;
     for (std::size_t x = 0; x < screenWidth; ++x) {
-        pixels[x] = pixels[std::size_t{screenHeight - 1} * screenWidth + x] = 0xFFFFFFu;
+        pixels[x] = pixels[lastRow + x] = 0xFFFFFFu;
     }
     SDL_UpdateTexture(texture, nullptr, pixels.data(), screenWidth * 4);
     const int shownHeight = width * 3 / 4 <= height ? width * 3 / 4 : height;

@@ -379,12 +379,40 @@ def programs_in(build):
     return os.path.join(build, "biorhythm"), shot
 
 
+def print_process_rows(row, versions, process, chart_us):
+    ms = process["ms"]
+    row(f"biorhythm-shot, whole process, median of {process['runs']}",
+        [f"{ms[version]:.3f} ms" for version in versions])
+    row("gnuplot / biorhythm-shot", [f"{ms['gnuplot'] / ms[version]:.1f} x" for version in versions])
+    row("biorhythm-shot / /bin/true", [f"{ms[version] / ms['true']:.2f} x" for version in versions])
+    pinned = process["pinned_ms"]
+    row("  ... all on one processor", [f"{pinned[version]:.3f} ms" for version in versions])
+    row("  ... gnuplot / biorhythm-shot", [f"{pinned['gnuplot'] / pinned[version]:.1f} x" for version in versions])
+    row("  ... biorhythm-shot / /bin/true", [f"{pinned[version] / pinned['true']:.2f} x" for version in versions])
+    row(f"one more chart in a run of {LONG_RUN_CHARTS} (processor)", [f"{chart_us[version]:.0f} us"
+                                                                     for version in versions])
+
+
+def print_process_tail(row, versions, process):
+    ms = process["ms"]
+    pinned = process["pinned_ms"]
+    row("biorhythm-shot peak memory (max RSS)", [f"{process['peak_kib'][version] / 1024:.1f} MiB"
+                                                 for version in versions])
+    row("biorhythm-shot PNG size", [f"{process['png_bytes'][version]} B" for version in versions])
+    print()
+    print(f"  gnuplot {ms['gnuplot']:.2f} ms, {process['peak_kib']['gnuplot'] / 1024:.1f} MiB, "
+          f"{process['png_bytes']['gnuplot']} B; /bin/true {ms['true']:.3f} ms")
+    print(f"  on one processor: gnuplot {pinned['gnuplot']:.2f} ms, /bin/true {pinned['true']:.3f} ms")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=os.path.join(REPOSITORY, "build"))
     parser.add_argument("--before", help="the build tree of an earlier version, measured alongside")
     parser.add_argument("--runs", type=int, default=40, help="timed runs of each command (default 40)")
     parser.add_argument("--syscalls", action="store_true", help="also print strace's summaries")
+    parser.add_argument("--window-only", action="store_true",
+                        help="only the window's figures (3 to 5 above, peak memory of the window)")
     arguments = parser.parse_args()
     build = os.path.abspath(arguments.build)
     program, shot = programs_in(build)
@@ -401,32 +429,26 @@ def main():
     versions = list(programs)
 
     with tempfile.TemporaryDirectory(prefix="biorhythm-measure-") as work:
-        process = measure_process_times(shots, work, arguments.runs)
-        chart_us = measure_chart_cost(shots, work, arguments.runs)
+        if not arguments.window_only:
+            process = measure_process_times(shots, work, arguments.runs)
+            chart_us = measure_chart_cost(shots, work, arguments.runs)
         window = measure_window(programs, minimal, shim, shot, work, min(arguments.runs, 20))
 
     median = statistics.median
-    ms = process["ms"]
     start = window["start_ms"]
 
     def row(label, values, unit=""):
         print(f"  {label:44s}" + "".join(f"{value:>14s}" for value in values) + unit)
 
     print(f"machine: {describe_machine()}")
-    print(f"peer: {tool_version(['gnuplot', '--version'])}, pngcairo; timer: {tool_version(['hyperfine', '--version'])}")
+    if not arguments.window_only:
+        print(f"peer: {tool_version(['gnuplot', '--version'])}, pngcairo; "
+              f"timer: {tool_version(['hyperfine', '--version'])}")
     print(f"window: {window['window_size'][0]} x {window['window_size'][1]} under Xvfb + openbox")
     print()
     row("", versions)
-    row(f"biorhythm-shot, whole process, median of {process['runs']}",
-        [f"{ms[version]:.3f} ms" for version in versions])
-    row("gnuplot / biorhythm-shot", [f"{ms['gnuplot'] / ms[version]:.1f} x" for version in versions])
-    row("biorhythm-shot / /bin/true", [f"{ms[version] / ms['true']:.2f} x" for version in versions])
-    pinned = process["pinned_ms"]
-    row("  ... all on one processor", [f"{pinned[version]:.3f} ms" for version in versions])
-    row("  ... gnuplot / biorhythm-shot", [f"{pinned['gnuplot'] / pinned[version]:.1f} x" for version in versions])
-    row("  ... biorhythm-shot / /bin/true", [f"{pinned[version] / pinned['true']:.2f} x" for version in versions])
-    row(f"one more chart in a run of {LONG_RUN_CHARTS} (processor)", [f"{chart_us[version]:.0f} us"
-                                                                     for version in versions])
+    if not arguments.window_only:
+        print_process_rows(row, versions, process, chart_us)
     row(f"start to the chart's frame, median of {len(start['minimal'])}",
         [f"{median(start[version]):.1f} ms" for version in versions])
     row("  ... that frame", [str(window["chart_frame"][version]) for version in versions])
@@ -438,13 +460,10 @@ def main():
                                                               for version in versions])
     row("window peak memory through one chart (VmHWM)", [f"{window['peak_kib'][version] / 1024:.1f} MiB"
                                                          for version in versions])
-    row("biorhythm-shot peak memory (max RSS)", [f"{process['peak_kib'][version] / 1024:.1f} MiB"
-                                                 for version in versions])
-    row("biorhythm-shot PNG size", [f"{process['png_bytes'][version]} B" for version in versions])
-    print()
-    print(f"  gnuplot {ms['gnuplot']:.2f} ms, {process['peak_kib']['gnuplot'] / 1024:.1f} MiB, "
-          f"{process['png_bytes']['gnuplot']} B; /bin/true {ms['true']:.3f} ms")
-    print(f"  on one processor: gnuplot {pinned['gnuplot']:.2f} ms, /bin/true {pinned['true']:.3f} ms")
+    if arguments.window_only:
+        print()
+    else:
+        print_process_tail(row, versions, process)
     print(f"  minimal SDL2 program: {median(start['minimal']):.1f} ms to its frame "
           f"({min(start['minimal']):.1f} to {max(start['minimal']):.1f}), "
           f"{window['peak_kib']['minimal'] / 1024:.1f} MiB")

@@ -105,6 +105,10 @@ def check_control(package, version, architecture, extracted):
     if "\n" not in fields.get("Description", ""):
         fail("the Description has no long description")
 
+    # The window's frame on Wayland compositors that leave it to the program.
+    if "libdecor-0-plugin-1-cairo" not in dependency_names(fields.get("Recommends", "")):
+        fail(f"Recommends leaves out libdecor's plugin: {fields.get('Recommends')!r}")
+
     depends = dependency_names(fields.get("Depends", ""))
     if any(name.endswith("-dev") for name in depends):
         fail(f"Depends names a development package: {fields.get('Depends')}")

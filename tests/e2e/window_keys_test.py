@@ -1,8 +1,8 @@
 """The keys the window keeps for itself: Ctrl+F5 (as Print Screen) saves the
-screen as biorhythm-shot writes it, into $XDG_PICTURES_DIR, else ~/Pictures,
-else the current directory, under a name no file holds yet, say so on
-standard error and in the title for a moment, and leave the screen as it
-was; Ctrl+Q ends the program as closing the window does. A refused date is
+screen as biorhythm-shot writes it, into $XDG_PICTURES_DIR, else the folder
+user-dirs.dirs names, else ~/Pictures, else $HOME, under a name no file
+holds yet, say so on standard error and in the title for a moment, and
+leave the screen as it was; Ctrl+Q ends the program as closing the window does. A refused date is
 named on standard error, as biorhythm-shot names it.
 
 usage: window_keys_test.py BIORHYTHM BIORHYTHM_SHOT KEEP_DIRECTORY
@@ -118,8 +118,9 @@ def test(arguments):
         status = run.wait_for_exit()
         check(status == 0, f"exit status {status} after Ctrl+Q, expected 0: {run.output()}")
 
-        # No pictures directory: the current directory, until ~/Pictures is there.
-        # On the way, a refused date is named on standard error.
+        # No pictures directory: the home folder (never the current one),
+        # until ~/Pictures is there, and the folder user-dirs.dirs names
+        # before that. On the way, a refused date is named on standard error.
         run = xsession.WindowProgram(session, program)
         spy = TitleSpy(session, run.find_window())
         run.type("9-15-73\r2 30 1987\r")
@@ -128,10 +129,19 @@ def test(arguments):
                  lambda: f"standard error: {run.output()!r}")
         run.type(CHART_KEYS)
         run.wait_for_screen(chart, "the chart", keep_as=keep)
-        save_and_check(run, spy, run.directory, "ctrl+F5", chart, {})
-        home_pictures = os.path.join(session.environment["HOME"], "Pictures")
+        home = session.environment["HOME"]
+        save_and_check(run, spy, home, "ctrl+F5", chart, {})
+        check(not pngs_in(run.directory), "a screenshot went into the current directory")
+        home_pictures = os.path.join(home, "Pictures")
         os.makedirs(home_pictures)
         save_and_check(run, spy, home_pictures, "ctrl+F5", chart, {})
+        desktop_pictures = os.path.join(home, "Bilder")
+        os.makedirs(desktop_pictures)
+        config = session.environment["XDG_CONFIG_HOME"]
+        os.makedirs(config, exist_ok=True)
+        with open(os.path.join(config, "user-dirs.dirs"), "w") as stream:
+            stream.write('# As xdg-user-dirs-update writes it\nXDG_PICTURES_DIR="$HOME/Bilder"\n')
+        save_and_check(run, spy, desktop_pictures, "ctrl+F5", chart, {})
         run.key("ctrl+q")
         status = run.wait_for_exit()
         check(status == 0, f"exit status {status} after Ctrl+Q, expected 0: {run.output()}")

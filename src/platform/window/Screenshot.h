@@ -2,17 +2,35 @@
 
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace biorhythm {
 
 class EmulatedScreen;
 
-// Where the window's screenshot key saves: the directory $XDG_PICTURES_DIR
-// names when it is set and is a directory, else ~/Pictures when that is
-// one, else the current directory (in full). Either argument may be null
-// (unset).
-std::filesystem::path screenshotDirectory(const char* picturesDirectory, const char* home);
+// The folder that the desktop's user-dirs.dirs (as xdg-user-dirs writes it)
+// gives to `name` ("PICTURES" for XDG_PICTURES_DIR): the value of the last
+// XDG_<name>_DIR="..." line, backslash escapes undone and a leading $HOME
+// replaced by `home`. Nothing for a name it leaves out, a value that is
+// neither absolute nor under $HOME, or a $HOME with `home` null (unset).
+std::optional<std::filesystem::path> userDirectory(std::string_view userDirsText, std::string_view name,
+                                                   const char* home);
+
+// The environment a screenshot's folder is chosen from; each a null pointer
+// when unset.
+struct PicturesEnvironment {
+    const char* picturesDirectory = nullptr; // $XDG_PICTURES_DIR
+    const char* home = nullptr;              // $HOME
+    const char* configHome = nullptr;        // $XDG_CONFIG_HOME
+};
+
+// Where the window's screenshot key saves, the first that is a directory
+// of: $XDG_PICTURES_DIR; the pictures folder of user-dirs.dirs in
+// $XDG_CONFIG_HOME (default ~/.config); ~/Pictures. Else $HOME, and the
+// current directory (in full) only when HOME is unset or empty.
+std::filesystem::path screenshotDirectory(const PicturesEnvironment& environment);
 
 // biorhythm-YYYY-MM-DD-HHMMSS.png at the first attempt, then with -2, -3 ...
 // before the extension.

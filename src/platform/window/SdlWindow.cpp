@@ -2,9 +2,11 @@
 
 #include "platform/screen/EmulatedScreen.h"
 #include "platform/window/ColourRamp.h"
+#include "platform/window/ComposeCache.h"
 #include "platform/window/DisplayFailureMessage.h"
 #include "platform/window/NoticeBand.h"
 #include "platform/window/VideoDriverChoice.h"
+#include "platform/window/WaylandLog.h"
 #include "runtime/ProgramFailure.h"
 
 #include <algorithm>
@@ -92,6 +94,30 @@ void keepFromStartingASessionBus()
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
 }
 
+bool waylandDriver()
+{
+    const char* const driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::string_view(driver) == "wayland";
+}
+
+// How many device pixels make one unit of a window's size, in whole numbers.
+int pixelsPerUnit()
+{
+    SDL_Window* const probe = SDL_CreateWindow(windowTitle, 0, 0, shownScreenSize.width, shownScreenSize.height,
+                                               SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (probe == nullptr) {
+        return 1;
+    }
+    int unitsWide = 0;
+    int unitsHigh = 0;
+    int pixelsWide = 0;
+    int pixelsHigh = 0;
+    SDL_GetWindowSize(probe, &unitsWide, &unitsHigh);
+    SDL_GetWindowSizeInPixels(probe, &pixelsWide, &pixelsHigh);
+    SDL_DestroyWindow(probe);
+    return unitsWide > 0 && pixelsWide > unitsWide ? pixelsWide / unitsWide : 1;
+}
+
 } // namespace
 
 SdlWindow::VideoSubsystem::VideoSubsystem()
@@ -101,14 +127,14 @@ SdlWindow::VideoSubsystem::VideoSubsystem()
     // a call to the display blocks.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     keepFromStartingASessionBus();
+    useComposeCache();
     // A chart may be left on screen for hours; let the screen saver come.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    // A 640 x 350 picture redrawn only when it changes needs no graphics
-    // card: the window's pixels are drawn here and handed to the display
-    // as they are. The hint is a default, so SDL_FRAMEBUFFER_ACCELERATION
-    // still chooses.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const bool initialised = [] {
+        const QuietWaylandProbe quiet;
+        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }();
+    if (!initialised) {
         const std::string reason = SDL_GetError();
         SDL_Quit();
         failToOpen(reason);
@@ -125,6 +151,15 @@ SdlWindow::VideoSubsystem::VideoSubsystem()
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_Quit();
         failToOpen(reason);
+    }
+    // A 640 x 350 picture redrawn only when it changes needs no graphics
+    // card: where the driver has window pixels of its own, they are drawn
+    // here and handed to the display as they are. Elsewhere (Wayland) SDL
+    // keeps them in a texture of the window's size, copied one to one, as
+    // sharp. The hint is a default, so SDL_FRAMEBUFFER_ACCELERATION still
+    // chooses; SDL reads it at the window's first pixels.
+    if (hasOwnWindowPixels(driver)) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
 }
 
@@ -144,7 +179,15 @@ SdlWindow::SdlWindow(const WindowSettings& settings) : scaling_(settings.scaling
     SDL_Rect usableBounds{};
     const bool desktopKnown =
         SDL_GetDisplayUsableBounds(0, &usableBounds) == 0 && usableBounds.w > 0 && usableBounds.h > 0;
-    const PixelRectangle usable{usableBounds.x, usableBounds.y, usableBounds.w, usableBounds.h};
+    PixelRectangle usable{usableBounds.x, usableBounds.y, usableBounds.w, usableBounds.h};
+    // A Wayland compositor that scales its output gives the output's size
+    // in device pixels but takes a window's size in its own units, each
+    // that many pixels across; a hidden window, never shown, tells how many.
+    // On X11 the two are the same.
+    if (desktopKnown && waylandDriver()) {
+        const int scale = pixelsPerUnit();
+        usable = PixelRectangle{usable.x / scale, usable.y / scale, usable.width / scale, usable.height / scale};
+    }
     if (desktopKnown) {
         place = initialWindowPlace(usable);
     }
@@ -161,8 +204,15 @@ SdlWindow::SdlWindow(const WindowSettings& settings) : scaling_(settings.scaling
     const PixelSize minimum = minimumWindowSize(PixelSize{place.width, place.height});
     SDL_SetWindowMinimumSize(window_.get(), minimum.width, minimum.height);
     if (SDL_GetWindowSurface(window_.get()) == nullptr) {
-        failToOpen();
+        // SDL leaves no error when it has no way at all to give the window
+        // pixels (the driver has none and the renderers are ruled out).
+        const std::string reason = SDL_GetError();
+        failToOpen(reason.empty() ? "SDL's \"" + std::string(SDL_GetCurrentVideoDriver())
+                                        + "\" video driver gave the window no pixels to draw in"
+                                  : reason);
     }
+
+    showsChangesOnlyWithAFrame_ = waylandDriver();
 
     // Nothing here follows the mouse; its motion would only wake the wait.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);

@@ -55,6 +55,10 @@ public:
     // Shows `title` in place of the window's own name, or the name again
     // when empty.
     void setTitle(const std::string& title);
+    // A Wayland compositor takes a change to the window (its activation
+    // after the first frame, tiling) only with the window's next frame;
+    // until then it may show none of it. X11 needs no frame for that.
+    bool showsChangesOnlyWithAFrame() const { return showsChangesOnlyWithAFrame_; }
 
 private:
     struct VideoSubsystem {
@@ -80,6 +84,7 @@ private:
     bool shown_ = false;
     ScalingMode scaling_ = ScalingMode::sharp;
     std::string notice_;
+    bool showsChangesOnlyWithAFrame_ = false;
     std::vector<std::uint8_t> colourNumbers_;
     std::array<std::uint32_t, 16> palette_{};
     // What the window's pixels hold: the picture drawn for that surface.

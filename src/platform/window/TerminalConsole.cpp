@@ -21,7 +21,8 @@ constexpr int keyPollMilliseconds = 50;
 } // namespace
 
 TerminalConsole::TerminalConsole(int inputDescriptor, int outputDescriptor)
-    : inputDescriptor_(inputDescriptor), outputDescriptor_(outputDescriptor)
+    : inputDescriptor_(inputDescriptor), outputDescriptor_(outputDescriptor),
+      outputIsTerminal_(isatty(outputDescriptor) != 0)
 {
 }
 
@@ -30,18 +31,30 @@ TerminalConsole::~TerminalConsole()
     restore();
 }
 
+// A file or a pipe has no screen to clear and no cursor to move: what is
+// printed there goes as lines of text, each place moved to starting a new
+// line unless one has just begun.
 void TerminalConsole::clear()
 {
-    pendingOutput_ += "\x1b[2J\x1b[H";
+    if (outputIsTerminal_) {
+        pendingOutput_ += "\x1b[2J\x1b[H";
+    } else {
+        endStartedLine();
+    }
 }
 
 void TerminalConsole::moveCursor(int row, int column)
 {
-    pendingOutput_ += "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
+    if (outputIsTerminal_) {
+        pendingOutput_ += "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
+    } else {
+        endStartedLine();
+    }
 }
 
 void TerminalConsole::print(std::string_view text)
 {
+    lineStarted_ = lineStarted_ || !text.empty();
     for (const char code : text) {
         const char32_t character = codePage437[static_cast<std::uint8_t>(code)];
         // Code 0 shows blank; a terminal would take the zero byte as nothing.
@@ -51,7 +64,17 @@ void TerminalConsole::print(std::string_view text)
 
 void TerminalConsole::endLine()
 {
-    pendingOutput_ += "\r\n";
+    // On a terminal the line ends back at its start whatever the terminal's
+    // output settings.
+    pendingOutput_ += outputIsTerminal_ ? "\r\n" : "\n";
+    lineStarted_ = false;
+}
+
+void TerminalConsole::endStartedLine()
+{
+    if (lineStarted_) {
+        endLine();
+    }
 }
 
 bool TerminalConsole::keyWaiting()

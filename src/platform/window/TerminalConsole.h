@@ -15,7 +15,8 @@ namespace biorhythm {
 // terminal out of line mode and without echo; it is changed only then, and
 // put back by restore(), by the destructor, and by any signal that ends the
 // program (takeFatalSignals). Only one console may have its terminal
-// changed at a time.
+// changed at a time. Output that is not a terminal gets no terminal
+// controls: the text comes as plain lines.
 class TerminalConsole final : public StartModeConsole {
 public:
     explicit TerminalConsole(int inputDescriptor = STDIN_FILENO, int outputDescriptor = STDOUT_FILENO);
@@ -35,9 +36,13 @@ public:
 private:
     void flush();
     void enterKeyMode();
+    void endStartedLine();
 
     int inputDescriptor_ = STDIN_FILENO;
     int outputDescriptor_ = STDOUT_FILENO;
+    bool outputIsTerminal_ = false;
+    // Whether text has been printed since the last line ended.
+    bool lineStarted_ = false;
     std::string pendingOutput_;
     termios savedSettings_{};
     bool terminalChanged_ = false;

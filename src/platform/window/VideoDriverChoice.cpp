@@ -9,6 +9,7 @@ namespace biorhythm {
 namespace {
 
 constexpr std::array<std::string_view, 2> invisibleDrivers{"offscreen", "dummy"};
+constexpr std::array<std::string_view, 4> driversWithOwnPixels{"x11", "windows", "offscreen", "dummy"};
 
 bool sameNameIgnoringCase(std::string_view first, std::string_view second)
 {
@@ -40,6 +41,13 @@ bool showsNothing(std::string_view driverName, std::string_view requestedDrivers
         return sameNameIgnoringCase(driverName, invisibleName);
     });
     return invisible && !listNames(requestedDrivers, driverName);
+}
+
+bool hasOwnWindowPixels(std::string_view driverName)
+{
+    return std::ranges::any_of(driversWithOwnPixels, [driverName](std::string_view ownName) {
+        return sameNameIgnoringCase(driverName, ownName);
+    });
 }
 
 } // namespace biorhythm

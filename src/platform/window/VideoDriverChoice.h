@@ -11,4 +11,10 @@ namespace biorhythm {
 // variable, empty when it is not set.
 bool showsNothing(std::string_view driverName, std::string_view requestedDrivers);
 
+// Whether the video driver hands the program a window's pixels of its own
+// (X11's shared memory images). A driver without (Wayland, KMSDRM) gives a
+// window pixels only through one of SDL's renderers, which must then be
+// left allowed.
+bool hasOwnWindowPixels(std::string_view driverName);
+
 } // namespace biorhythm

@@ -61,6 +61,7 @@ EventOutcome handleEvent(const SDL_Event& event, SdlWindow& window, KeyQueue& ke
             outcome.reload = true;
             break;
         default:
+            outcome.redraw = window.showsChangesOnlyWithAFrame();
             break;
         }
         return outcome;
@@ -269,7 +270,9 @@ void WindowBackEnd::saveScreen(const EmulatedScreen& screen)
         std::tm localTime{};
         localtime_r(&now, &localTime);
         const std::filesystem::path directory =
-            screenshotDirectory(std::getenv("XDG_PICTURES_DIR"), std::getenv("HOME"));
+            screenshotDirectory(PicturesEnvironment{.picturesDirectory = std::getenv("XDG_PICTURES_DIR"),
+                                                    .home = std::getenv("HOME"),
+                                                    .configHome = std::getenv("XDG_CONFIG_HOME")});
         report = savedScreenshotReport(saveScreenshot(screen, directory, localTime));
     } catch (const std::exception& error) {
         report = failedScreenshotReport(error.what());

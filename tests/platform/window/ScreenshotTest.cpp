@@ -54,39 +54,99 @@ TEST(Screenshot, NamesCarryTheLocalTimeAndThenACount)
     }
 }
 
-TEST(Screenshot, TheDirectoryIsTheFirstOfPicturesDirectoryHomePicturesAndHere)
+// The lines xdg-user-dirs-update writes, and what a hand-edited file may
+// hold besides.
+TEST(Screenshot, UserDirsGivesThePicturesFolderAsXdgUserDirsWritesIt)
+{
+    struct Case {
+        const char* description;
+        std::string text;
+        const char* home;
+        std::optional<fs::path> expected;
+    };
+    const std::vector<Case> cases{
+        {"as written, among the others",
+         "# This file is written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+         "XDG_PICTURES_DIR=\"$HOME/Bilder\"\nXDG_VIDEOS_DIR=\"$HOME/Videos\"\n",
+         "/home/ana", fs::path("/home/ana/Bilder")},
+        {"an absolute folder", "XDG_PICTURES_DIR=\"/srv/photos\"\n", "/home/ana", fs::path("/srv/photos")},
+        {"$HOME alone (the folder turned off)", "XDG_PICTURES_DIR=\"$HOME\"\n", "/home/ana", fs::path("/home/ana")},
+        {"blanks around the name and the sign", "  XDG_PICTURES_DIR =\t\"$HOME/P\"", "/h", fs::path("/h/P")},
+        {"escaped quote, backslash and dollar", R"(XDG_PICTURES_DIR="$HOME/a \"b\" \\c \$d")", "/h",
+         fs::path(R"(/h/a "b" \c $d)")},
+        {"a space and UTF-8 kept", "XDG_PICTURES_DIR=\"$HOME/Mes Images \xC3\xA9t\xC3\xA9\"\n", "/h",
+         fs::path("/h/Mes Images \xC3\xA9t\xC3\xA9")},
+        {"the last line counts", "XDG_PICTURES_DIR=\"$HOME/One\"\nXDG_PICTURES_DIR=\"$HOME/Two\"\n", "/h",
+         fs::path("/h/Two")},
+        {"no line for pictures", "XDG_MUSIC_DIR=\"$HOME/Music\"\n", "/h", std::nullopt},
+        {"a longer name", "XDG_PICTURES_DIRS=\"$HOME/P\"\n", "/h", std::nullopt},
+        {"commented out", "# XDG_PICTURES_DIR=\"$HOME/P\"\n", "/h", std::nullopt},
+        {"a relative folder", "XDG_PICTURES_DIR=\"Pictures\"\n", "/h", std::nullopt},
+        {"another variable", "XDG_PICTURES_DIR=\"$HOMEPAGE/P\"\n", "/h", std::nullopt},
+        {"no quotes", "XDG_PICTURES_DIR=$HOME/P\n", "/h", std::nullopt},
+        {"no closing quote", "XDG_PICTURES_DIR=\"$HOME/P\n", "/h", std::nullopt},
+        {"$HOME with HOME unset", "XDG_PICTURES_DIR=\"$HOME/P\"\n", nullptr, std::nullopt},
+        {"an absolute folder with HOME unset", "XDG_PICTURES_DIR=\"/srv/p\"\n", nullptr, fs::path("/srv/p")},
+        {"a bad line leaves the earlier one", "XDG_PICTURES_DIR=\"/srv/p\"\nXDG_PICTURES_DIR=\"rel\"\n", "/h",
+         fs::path("/srv/p")},
+        {"empty", "", "/h", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(userDirectory(c.text, "PICTURES", c.home), c.expected) << c.description;
+    }
+}
+
+TEST(Screenshot, TheDirectoryIsTheFirstOfPicturesDirectoryUserDirsHomePicturesHomeAndHere)
 {
     const ScratchDirectory scratch;
     const fs::path chosen = scratch / "chosen";
     const fs::path home = scratch / "home";
     const fs::path bareHome = scratch / "bare-home";
+    const fs::path config = scratch / "config";
+    const fs::path configHome = scratch / "config-home";
     fs::create_directories(chosen);
     fs::create_directories(home / "Pictures");
+    fs::create_directories(home / "Bilder");
+    fs::create_directories(home / ".config");
     fs::create_directories(bareHome);
+    fs::create_directories(config);
+    fs::create_directories(configHome / "Fotos");
     std::ofstream(scratch / "a-file") << "x";
+    // ~/.config names ~/Bilder; the other configuration folder names a
+    // folder of its own home, and one that is missing.
+    std::ofstream(home / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+    std::ofstream(config / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"" << (configHome / "Fotos").string() << "\"\n";
+    std::ofstream(bareHome / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Missing\"\n";
     struct Case {
         const char* name;
         std::optional<fs::path> picturesDirectory;
         std::optional<fs::path> home;
+        std::optional<fs::path> configHome;
         fs::path expected;
     };
     const std::vector<Case> cases{
-        {"pictures directory named", chosen, home, chosen},
-        {"pictures directory missing", scratch / "missing", home, home / "Pictures"},
-        {"pictures directory a file", scratch / "a-file", home, home / "Pictures"},
-        {"pictures directory empty", fs::path(), home, home / "Pictures"},
-        {"no pictures directory", std::nullopt, home, home / "Pictures"},
-        {"home without Pictures", std::nullopt, bareHome, fs::current_path()},
-        {"no home", std::nullopt, std::nullopt, fs::current_path()},
-        {"empty home", std::nullopt, fs::path(), fs::current_path()},
+        {"pictures directory named", chosen, home, std::nullopt, chosen},
+        {"pictures directory missing", scratch / "missing", home, std::nullopt, home / "Bilder"},
+        {"pictures directory a file", scratch / "a-file", home, std::nullopt, home / "Bilder"},
+        {"pictures directory empty", fs::path(), home, std::nullopt, home / "Bilder"},
+        {"user-dirs in ~/.config", std::nullopt, home, std::nullopt, home / "Bilder"},
+        {"user-dirs in XDG_CONFIG_HOME", std::nullopt, home, config, configHome / "Fotos"},
+        {"a relative XDG_CONFIG_HOME is ignored", std::nullopt, home, fs::path("config"), home / "Bilder"},
+        {"XDG_CONFIG_HOME without user-dirs", std::nullopt, home, chosen, home / "Pictures"},
+        {"user-dirs naming a missing folder", std::nullopt, home, bareHome, home / "Pictures"},
+        {"home without Pictures", std::nullopt, bareHome, std::nullopt, bareHome},
+        {"user-dirs without HOME", std::nullopt, std::nullopt, config, configHome / "Fotos"},
+        {"no home", std::nullopt, std::nullopt, std::nullopt, fs::current_path()},
+        {"empty home", std::nullopt, fs::path(), std::nullopt, fs::current_path()},
     };
     for (const Case& c : cases) {
         const std::string pictures = c.picturesDirectory ? c.picturesDirectory->string() : "";
         const std::string homeText = c.home ? c.home->string() : "";
-        EXPECT_EQ(
-            screenshotDirectory(c.picturesDirectory ? pictures.c_str() : nullptr, c.home ? homeText.c_str() : nullptr),
-            c.expected)
-            << c.name;
+        const std::string configText = c.configHome ? c.configHome->string() : "";
+        const PicturesEnvironment environment{.picturesDirectory = c.picturesDirectory ? pictures.c_str() : nullptr,
+                                              .home = c.home ? homeText.c_str() : nullptr,
+                                              .configHome = c.configHome ? configText.c_str() : nullptr};
+        EXPECT_EQ(screenshotDirectory(environment), c.expected) << c.name;
     }
 }
 

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace biorhythm {
 namespace {
@@ -93,6 +95,14 @@ public:
 
     bool opened() const { return terminal_ >= 0; }
     int terminal() const { return terminal_; }
+    int controller() const { return controller_; }
+    // What is written to the terminal reaches the controlling side as it is.
+    void sendUnprocessed() const
+    {
+        termios raw = settings();
+        raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+        tcsetattr(terminal_, TCSANOW, &raw);
+    }
     void type(const char* keys) const { ASSERT_GT(write(controller_, keys, std::strlen(keys)), 0); }
     // The key the terminal holds, or 0 when none is there (never waits).
     char takeWaitingKey() const
@@ -136,18 +146,99 @@ bool keyArrives(TerminalConsole& console)
     return false;
 }
 
-TEST(TerminalConsole, PrintsCodePage437AsUtf8WithTerminalControls)
+// What the controlling side of a pseudo-terminal has been sent so far,
+// untouched by the terminal's output processing.
+std::string sentToTerminal(const PseudoTerminal& pseudoTerminal)
 {
+    std::string text;
+    std::array<char, 256> buffer{};
+    pollfd sent{.fd = pseudoTerminal.controller(), .events = POLLIN, .revents = 0};
+    while (poll(&sent, 1, 0) == 1 && (sent.revents & POLLIN) != 0) {
+        const ssize_t count = read(pseudoTerminal.controller(), buffer.data(), buffer.size());
+        if (count <= 0) {
+            break;
+        }
+        text.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+    return text;
+}
+
+TEST(TerminalConsole, PrintsCodePage437AsUtf8WithTerminalControlsOnATerminal)
+{
+    const PseudoTerminal pseudoTerminal;
+    ASSERT_TRUE(pseudoTerminal.opened());
+    pseudoTerminal.sendUnprocessed();
     const Descriptor input(open("/dev/null", O_RDONLY));
-    const OutputPipe output;
-    TerminalConsole console(input.get(), output.writeEnd());
+    TerminalConsole console(input.get(), pseudoTerminal.terminal());
     console.clear();
     console.moveCursor(5, 10);
     console.print(std::string("Go \x1a\x1b \x82\xC4\x01\xFA") + '\0' + "!");
     console.endLine();
     console.restore();
-    EXPECT_EQ(output.written(), "\x1b[2J\x1b[H\x1b[5;10HGo \xE2\x86\x92\xE2\x86\x90 \xC3\xA9\xE2\x94\x80\xE2\x98\xBA"
-                                "\xC2\xB7 !\r\n");
+    EXPECT_EQ(sentToTerminal(pseudoTerminal),
+              "\x1b[2J\x1b[H\x1b[5;10HGo \xE2\x86\x92\xE2\x86\x90 \xC3\xA9\xE2\x94\x80\xE2\x98\xBA"
+              "\xC2\xB7 !\r\n");
+}
+
+// To a file or a pipe the same calls give plain lines: no controls, a
+// line feed alone, a new line wherever the cursor would move from text.
+TEST(TerminalConsole, WritesPlainLinesWhereTheOutputIsNoTerminal)
+{
+    struct Step {
+        enum class Kind { clear, move, print, end };
+        Step(Kind stepKind, std::string printed = {}) : kind(stepKind), text(std::move(printed)) {}
+        Kind kind;
+        std::string text;
+    };
+    using Kind = Step::Kind;
+    struct Case {
+        const char* description;
+        std::vector<Step> steps;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"the display-failure screen",
+         {{Kind::clear},
+          {Kind::move},
+          {Kind::print, "This program"},
+          {Kind::end},
+          {Kind::end},
+          {Kind::end},
+          {Kind::print, "Press any key"},
+          {Kind::end}},
+         "This program\n\n\nPress any key\n"},
+        {"a move from text ends its line", {{Kind::print, "One"}, {Kind::move}, {Kind::print, "Two"}}, "One\nTwo"},
+        {"moves and clears with no text between add no lines",
+         {{Kind::print, "One"}, {Kind::move}, {Kind::clear}, {Kind::move}, {Kind::print, "Two"}},
+         "One\nTwo"},
+        {"a move at a line's start adds none", {{Kind::end}, {Kind::move}, {Kind::print, "Two"}}, "\nTwo"},
+        {"code page 437 as UTF-8, code 0 blank",
+         {{Kind::print, "\x1b\x01"}, {Kind::print, std::string(1, '\0')}},
+         "\xE2\x86\x90\xE2\x98\xBA "},
+    };
+    for (const Case& testCase : cases) {
+        const Descriptor input(open("/dev/null", O_RDONLY));
+        const OutputPipe output;
+        TerminalConsole console(input.get(), output.writeEnd());
+        for (const Step& step : testCase.steps) {
+            switch (step.kind) {
+            case Kind::clear:
+                console.clear();
+                break;
+            case Kind::move:
+                console.moveCursor(5, 10);
+                break;
+            case Kind::print:
+                console.print(step.text);
+                break;
+            case Kind::end:
+                console.endLine();
+                break;
+            }
+        }
+        console.restore();
+        EXPECT_EQ(output.written(), testCase.expected) << testCase.description;
+    }
 }
 
 TEST(TerminalConsole, InputThatIsNotATerminalCountsAsAKeyOnceThePromptIsOut)

@@ -32,5 +32,24 @@ TEST(VideoDriverChoice, InvisibleDriversCountOnlyWhenTheUserAskedForThem)
     }
 }
 
+// A driver wrongly counted as having pixels of its own gets the renderers
+// ruled out, and then no window opens at all (Wayland); one wrongly counted
+// as without would move X11 onto a renderer.
+TEST(VideoDriverChoice, OnlyDriversWithTheirOwnWindowPixelsGoWithoutARenderer)
+{
+    struct Case {
+        const char* driver;
+        bool ownPixels;
+    };
+    const Case cases[] = {
+        {"x11", true},   {"X11", true},      {"windows", true}, {"offscreen", true},
+        {"dummy", true}, {"wayland", false}, {"KMSDRM", false}, {"cocoa", false},
+        {"x1", false},   {"x11x", false},    {"", false},
+    };
+    for (const Case& testCase : cases) {
+        EXPECT_EQ(hasOwnWindowPixels(testCase.driver), testCase.ownPixels) << '"' << testCase.driver << '"';
+    }
+}
+
 } // namespace
 } // namespace biorhythm

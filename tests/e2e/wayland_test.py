@@ -1,0 +1,268 @@
+"""The window on a Wayland compositor, with no X server for the program:
+weston's X11 back end draws its output into a window of a private Xvfb (it
+has a seat there, which SDL needs), and the program, given only
+WAYLAND_DISPLAY, opens its window in weston: at the size the output calls
+for, under a title bar, showing what the headless renderer draws after the
+same keys, in full screen too, asleep while it waits for one. SDL_VIDEODRIVER=wayland chooses
+Wayland where DISPLAY names a working X server too. With no compositor at
+the named socket no window opens, and the line on standard error says why.
+
+usage: wayland_test.py BIORHYTHM BIORHYTHM_SHOT KEEP_DIRECTORY
+"""
+
+import collections
+import os
+import subprocess
+import sys
+import time
+
+import pictures
+import xsession
+from xsession import check, note, wait_for
+
+OUTPUT_SIZE = (1920, 1080)
+# Where the pointer waits: on weston's panel, the top strip no window
+# covers, so that weston draws no pointer over the window. In full screen
+# it is over the black border, and its picture is left out there.
+POINTER_PLACE = (OUTPUT_SIZE[0] - 60, 8)
+POINTER_SIZE = 48
+# The window's first size on that output: the largest whole multiple of
+# 640 x 480 within nine tenths of it.
+WINDOW_SIZE = (1280, 960)
+SOCKET = "biorhythm-test"
+CHART_KEYS = "9-15-73\r3-15-1987\r"
+CHART_SCRIPT = r"9-15-73\r3-15-1987\r"
+# A waiting program wakes for nothing; a loop that polls would burn most
+# of a processor in this time. The bound leaves room for a slow machine
+# finishing the first frame.
+IDLE_SECONDS = 2.0
+IDLE_CPU_SECONDS_AT_MOST = 0.25
+
+
+class WestonSession(xsession.XSession):
+    """Xvfb with weston in it and no X window manager: weston's output
+    window, as large as the X screen, lies over the whole of it."""
+
+    def start(self):
+        self._start_server()
+        self.runtime = os.path.join(self.work, "runtime")
+        os.mkdir(self.runtime, 0o700)
+        log = os.path.join(self.work, "weston.log")
+        self.weston = subprocess.Popen(
+            ["weston", "--backend=x11-backend.so", f"--socket={SOCKET}", f"--width={OUTPUT_SIZE[0]}",
+             f"--height={OUTPUT_SIZE[1]}", "--idle-time=0"],
+            env=dict(self.environment, XDG_RUNTIME_DIR=self.runtime), stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL, stderr=open(log, "wb"), preexec_fn=xsession._die_with_parent)
+        self.processes.append(self.weston)
+
+        def output_window():
+            if self.weston.poll() is not None:
+                raise xsession.TestFailure(f"weston ended ({self.weston.returncode}): {xsession._tail(log)}")
+            if not os.path.exists(os.path.join(self.runtime, SOCKET)):
+                return None
+            tree = self.run(["xwininfo", "-root", "-children"], check_status=False).stdout.decode(errors="replace")
+            for line in tree.splitlines():
+                if '"Weston Compositor' in line:
+                    return line.split()[0]
+            return None
+        self.output_window = wait_for(output_window, "weston's output window", xsession.SERVER_START_SECONDS,
+                                      lambda: xsession._tail(log))
+        self.run(["xdotool", "mousemove", *map(str, POINTER_PLACE)])
+        return self
+
+    def wayland_environment(self, keep_x_display=False, **extra):
+        environment = dict(self.environment, XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=SOCKET)
+        environment.update(extra)
+        if not keep_x_display:
+            del environment["DISPLAY"]
+        return environment
+
+    def capture(self):
+        dump = self.run(["xwd", "-silent", "-id", self.output_window]).stdout
+        return pictures.read_xwd(dump)
+
+
+def without_pointer(capture):
+    """The capture with the square where weston draws the pointer black."""
+    x, y = POINTER_PLACE
+    rows = [list(row) for row in capture.rows]
+    for row in rows[max(0, y - 8):y + POINTER_SIZE]:
+        row[max(0, x - 8):x + POINTER_SIZE] = [0] * len(row[max(0, x - 8):x + POINTER_SIZE])
+    return pictures.Capture(capture.width, capture.height, rows)
+
+
+def black_bounds(capture):
+    """The rectangle (x, y, width, height) of the rows and columns that are
+    mostly pure black: the emulated screen's background, which nothing
+    weston draws around it (wallpaper, panel, the window's shadow and title
+    bar) is."""
+    rows = [y for y, row in enumerate(capture.rows) if sum(1 for colour in row if colour == 0) * 2 > len(row) // 3]
+    if not rows:
+        return None
+    columns = [x for x in range(capture.width)
+               if sum(1 for y in rows if capture.rows[y][x] == 0) * 2 > len(rows)]
+    if not columns:
+        return None
+    return columns[0], rows[0], columns[-1] - columns[0] + 1, rows[-1] - rows[0] + 1
+
+
+def crop(capture, bounds):
+    x, y, width, height = bounds
+    return pictures.Capture(width, height, [row[x:x + width] for row in capture.rows[y:y + height]])
+
+
+class WaylandProgram:
+    """The window program as a Wayland client of the session's weston."""
+
+    def __init__(self, session, program, environment, arguments=()):
+        self.session = session
+        self.directory = xsession.scratch_directory("wayland-run")
+        self.output_path = os.path.join(self.directory, "output")
+        self.process = subprocess.Popen(
+            [os.path.abspath(program), *arguments], cwd=self.directory, env=environment,
+            stdin=subprocess.DEVNULL, stdout=open(self.output_path, "wb"), stderr=subprocess.STDOUT,
+            preexec_fn=xsession._lead_group_and_die_with_parent)
+        session.processes.append(self.process)
+        self.last = None
+
+    def output(self):
+        with open(self.output_path, "rb") as stream:
+            return stream.read().decode(errors="replace")
+
+    def report(self):
+        return "\n".join([xsession._state("the program", self.process, self.output_path),
+                          xsession._state("weston", self.session.weston, os.path.join(self.session.work,
+                                                                                      "weston.log"))])
+
+    def wait_for_screen(self, screen, description, keep_as):
+        """The capture of the program's window (weston's frame left out),
+        once it shows `screen`."""
+        def probe():
+            if self.process.poll() is not None:
+                raise xsession.TestFailure(f"the program ended ({self.process.returncode}) while waiting for "
+                                           f"{description}. {self.report()}")
+            whole = self.session.capture()
+            bounds = black_bounds(whole)
+            self.last = (whole, bounds)
+            if bounds is None:
+                return None
+            window = crop(whole, bounds)
+            return (whole, bounds) if pictures.compare(window, screen, first_fault_only=True).matches else None
+
+        def report():
+            if self.last is None:
+                return self.report()
+            whole, bounds = self.last
+            pictures.write_ppm(keep_as, whole)
+            detail = ("no window found" if bounds is None
+                      else f"window at {bounds}: {pictures.compare(crop(whole, bounds), screen).describe()}")
+            return f"The last capture: {detail} (kept as {keep_as})\n{self.report()}"
+
+        return wait_for(probe, f"the window showing {description}", xsession.SCREEN_SECONDS, report,
+                        interval_seconds=0.2)
+
+    def keys(self, *xdotool_arguments):
+        """Keys typed into weston's X window, which hands them to the
+        active Wayland window: the program's, the only one."""
+        self.session.run(["xdotool", "windowfocus", "--sync", self.session.output_window])
+        self.session.run(["xdotool", *xdotool_arguments])
+
+    def cpu_seconds(self):
+        with open(f"/proc/{self.process.pid}/stat", "rb") as stream:
+            fields = stream.read().rsplit(b")", 1)[1].split()
+        # After the name: utime and stime are the 12th and 13th fields.
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def wait_for_exit(self):
+        try:
+            return self.process.wait(timeout=xsession.EXIT_SECONDS)
+        except subprocess.TimeoutExpired as expired:
+            raise xsession.TestFailure(f"the program did not end. {self.report()}") from expired
+
+
+def check_title_bar(whole, bounds):
+    """Above the window's pixels, a title bar: rows of one colour across
+    the window's width, where without decorations weston's wallpaper (a
+    pattern) or the panel would show."""
+    x, y, width, _ = bounds
+    check(y >= 20, f"the window's pixels begin at row {y} of the output: no room for a title bar above them")
+    strip = [colour for row in whole.rows[y - 20:y - 2] for colour in row[x + width // 8:x + width // 4]]
+    colour, count = collections.Counter(strip).most_common(1)[0]
+    check(count * 10 >= len(strip) * 7,
+          f"no title bar above the window: the most common colour there, {colour:06x}, covers only "
+          f"{count} of {len(strip)} pixels")
+    check(colour != 0, "the rows above the window are black: no title bar drawn")
+
+
+def test(arguments):
+    program, shot_program, keep_directory = arguments
+    xsession.skip_without("weston")
+    os.makedirs(keep_directory, exist_ok=True)
+    shots = xsession.scratch_directory("wayland-shots")
+
+    def keep(name):
+        return os.path.join(keep_directory, f"wayland-{name}-actual.ppm")
+
+    entry = xsession.render_shot(shot_program, shots, "entry")
+    chart = xsession.render_shot(shot_program, shots, "chart", keys=CHART_SCRIPT)
+    next_day = xsession.render_shot(shot_program, shots, "next-day", keys=r"9-15-73\r3-16-1987\r")
+
+    with WestonSession(*OUTPUT_SIZE) as session:
+        # Only WAYLAND_DISPLAY: SDL finds no X server and takes Wayland.
+        run = WaylandProgram(session, program, session.wayland_environment())
+        whole, bounds = run.wait_for_screen(entry, "the entry screen", keep("entry"))
+        check(bounds[2:] == WINDOW_SIZE,
+              f"the window is {bounds[2]} x {bounds[3]} on a {OUTPUT_SIZE[0]} x {OUTPUT_SIZE[1]} output, "
+              f"expected {WINDOW_SIZE[0]} x {WINDOW_SIZE[1]}")
+        check_title_bar(whole, bounds)
+
+        run.keys("type", "--delay", "15", CHART_KEYS)
+        whole, bounds = run.wait_for_screen(chart, "the chart of 15 March 1987", keep("chart"))
+        xsession.different_screens_are_told_apart(crop(whole, bounds), next_day, "the chart of 16 March 1987")
+
+        # Full screen: the whole output, the picture at 4:3 in its middle
+        # and black around it, as on X11.
+        run.keys("key", "F11")
+        wait_for(lambda: pictures.compare(without_pointer(session.capture()), chart, first_fault_only=True).matches,
+                 "the chart over the whole output", xsession.SCREEN_SECONDS,
+                 lambda: pictures.compare(without_pointer(session.capture()), chart).describe())
+        run.keys("key", "F11")
+        whole, bounds = run.wait_for_screen(chart, "the chart in a window again", keep("window-again"))
+        check(bounds[2:] == WINDOW_SIZE, f"back from full screen the window is {bounds[2]} x {bounds[3]}")
+
+        before = run.cpu_seconds()
+        time.sleep(IDLE_SECONDS)
+        spent = run.cpu_seconds() - before
+        note(f"processor time while the question waited {IDLE_SECONDS} s: {spent:.2f} s")
+        check(spent <= IDLE_CPU_SECONDS_AT_MOST,
+              f"the program used {spent:.2f} s of processor time in {IDLE_SECONDS} s of waiting for a key")
+
+        run.keys("type", "n")
+        status = run.wait_for_exit()
+        check(status == 0, f"exit status {status} after \"n\", expected 0: {run.output()}")
+        check(run.output() == "", f"the program wrote, where it should have written nothing: {run.output()!r}")
+
+        # SDL_VIDEODRIVER=wayland beside a working DISPLAY: the window opens
+        # in weston, and none on the X server.
+        run = WaylandProgram(session, program, session.wayland_environment(keep_x_display=True,
+                                                                           SDL_VIDEODRIVER="wayland"))
+        run.wait_for_screen(entry, "the entry screen, asked for Wayland", keep("asked-for"))
+        x_windows = session._search("--name", "^Biorhythms$")
+        check(not x_windows, f"the program opened X windows {x_windows} though Wayland was asked for")
+        run.keys("key", "ctrl+q")
+        status = run.wait_for_exit()
+        check(status == 0, f"exit status {status} after Ctrl+Q, expected 0: {run.output()}")
+
+        # No compositor at the socket named: a reason, not "no reason given".
+        environment = session.wayland_environment(WAYLAND_DISPLAY="nobody-listens", SDL_VIDEODRIVER="wayland")
+        failed = subprocess.run([os.path.abspath(program), "9-15-73"], env=environment, stdin=subprocess.DEVNULL,
+                                capture_output=True, timeout=xsession.EXIT_SECONDS)
+        message = failed.stderr.decode(errors="replace")
+        check(failed.returncode == 1, f"exit status {failed.returncode} with no compositor, expected 1: {message}")
+        check(message.startswith("biorhythm: cannot open a window: ") and "no reason given" not in message
+              and 'WAYLAND_DISPLAY="nobody-listens"' in message,
+              f"standard error does not say why no window opened: {message!r}")
+
+
+if __name__ == "__main__":
+    xsession.main(test)
