@@ -1,6 +1,6 @@
 #include "app/Driver.h"
 #include "platform/Clock.h"
-#include "platform/PngEncoding.h"
+#include "platform/png/PngEncoding.h"
 #include "platform/ScreenPicture.h"
 #include "platform/StandardServices.h"
 #include "platform/headless/ScriptedBackEnd.h"

@@ -3,7 +3,7 @@
 #include "app/RefusalMessage.h"
 #include "platform/Clock.h"
 #include "platform/CommandLine.h"
-#include "platform/PngImage.h"
+#include "platform/png/PngImage.h"
 #include "platform/ScreenPicture.h"
 #include "platform/StandardServices.h"
 #include "platform/headless/KeyScript.h"

@@ -1,7 +1,7 @@
-#include "platform/PngImage.h"
+#include "platform/png/PngImage.h"
 
 #include "platform/EscapedText.h"
-#include "platform/PngSupport.h"
+#include "platform/png/PngSupport.h"
 
 #include <png.h>
 

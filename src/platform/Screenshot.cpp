@@ -2,7 +2,7 @@
 
 #include "platform/EscapedText.h"
 #include "platform/FileReplacement.h"
-#include "platform/PngEncoding.h"
+#include "platform/png/PngEncoding.h"
 #include "platform/ScreenPicture.h"
 
 #include <array>

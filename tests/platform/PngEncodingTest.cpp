@@ -1,6 +1,6 @@
-#include "platform/PngEncoding.h"
+#include "platform/png/PngEncoding.h"
 #include "platform/Palette.h"
-#include "platform/PngImage.h"
+#include "platform/png/PngImage.h"
 #include "platform/ScreenPicture.h"
 #include "support/ScratchDirectory.h"
 

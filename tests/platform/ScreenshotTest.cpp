@@ -1,7 +1,7 @@
 #include "platform/Screenshot.h"
 
 #include "platform/EmulatedScreen.h"
-#include "platform/PngImage.h"
+#include "platform/png/PngImage.h"
 #include "support/FileContents.h"
 #include "support/ScratchDirectory.h"
 

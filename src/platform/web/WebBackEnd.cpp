@@ -2,7 +2,7 @@
 
 #include "platform/EmulatedScreen.h"
 #include "platform/KeyQueue.h"
-#include "platform/PngEncoding.h"
+#include "platform/png/PngEncoding.h"
 #include "platform/ScreenPicture.h"
 #include "platform/web/PageBridge.h"
 #include "platform/web/PageKeys.h"

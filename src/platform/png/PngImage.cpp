@@ -1,9 +1,9 @@
-#include "platform/PngImage.h"
+#include "platform/png/PngImage.h"
 
 #include "platform/EmulatedScreen.h"
 #include "platform/FileReplacement.h"
-#include "platform/PngEncoding.h"
 #include "platform/ScreenPicture.h"
+#include "platform/png/PngEncoding.h"
 
 #include <algorithm>
 #include <cerrno>

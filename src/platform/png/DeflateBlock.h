@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/png/BitWriter.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace biorhythm::png {
+
+// The lengths and distances of deflate (RFC 1951 section 3.2.5).
+inline constexpr std::uint32_t shortestRepeat = 3;
+inline constexpr std::uint32_t longestRepeat = 258;
+inline constexpr std::size_t longestDistance = 32768;
+
+// The symbols of one deflate block, gathered before it is written, so that
+// its codes can be chosen from how often each symbol comes: literal bytes,
+// and repeats of earlier bytes from one of two distances, a near one (the
+// pixel before) and a far one (the row above). Written with deflate's fixed
+// codes (RFC 1951 section 3.2.6) or with codes of its own (section 3.2.7),
+// whichever is shorter.
+class DeflateBlock {
+public:
+    // Room for `capacity` literals and repeats, which are not to be
+    // exceeded.
+    DeflateBlock(std::uint32_t nearDistance, std::uint32_t farDistance, std::size_t capacity);
+
+    void literal(std::uint8_t byte)
+    {
+        *end_++ = byte;
+        ++literalCounts_[byte];
+    }
+
+    // `length` from shortestRepeat to longestRepeat.
+    void repeat(std::uint32_t length, bool far)
+    {
+        *end_++ = static_cast<std::uint16_t>((far ? farFlag : 0u) | (repeatBase + length));
+        ++literalCounts_[lengthSymbols[length]];
+        ++(far ? farCount_ : nearCount_);
+    }
+
+    // How many literals and repeats are gathered.
+    std::size_t size() const noexcept { return static_cast<std::size_t>(end_ - symbols_.get()); }
+
+    // Writes the block with its end code, the last of the stream when
+    // `last`, and starts a new one. Its bits are never more than those of
+    // the same symbols in fixed codes.
+    void write(BitWriter& writer, bool last);
+
+    // Index: a repeat's length; the literal/length symbol that codes it.
+    static const std::array<std::uint16_t, longestRepeat + 1> lengthSymbols;
+
+private:
+    static constexpr std::uint32_t repeatBase = 256;
+    static constexpr std::uint32_t farFlag = 0x8000;
+
+    void forget();
+
+    std::uint32_t nearDistance_;
+    std::uint32_t farDistance_;
+    // A literal byte as itself, a repeat as repeatBase + its length, with
+    // farFlag for the far distance.
+    std::unique_ptr<std::uint16_t[]> symbols_;
+    std::uint16_t* end_;
+    std::array<std::uint32_t, 288> literalCounts_{};
+    std::uint32_t nearCount_ = 0;
+    std::uint32_t farCount_ = 0;
+};
+
+} // namespace biorhythm::png
