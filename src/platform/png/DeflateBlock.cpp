@@ -223,26 +223,27 @@ const std::array<std::uint16_t, longestRepeat + 1> DeflateBlock::lengthSymbols =
     return symbols;
 }();
 
-DeflateBlock::DeflateBlock(std::uint32_t nearDistance, std::uint32_t farDistance, std::size_t capacity)
-    : nearDistance_(nearDistance), farDistance_(farDistance), symbols_(new std::uint16_t[capacity]),
+DeflateBlock::DeflateBlock(std::span<const std::uint32_t> distances, std::size_t capacity)
+    : distanceCount_(std::min(distances.size(), mostDistances)), symbols_(new std::uint16_t[capacity]),
       end_(symbols_.get())
 {
+    std::copy_n(distances.begin(), distanceCount_, distances_.begin());
 }
 
 void DeflateBlock::forget()
 {
     end_ = symbols_.get();
     literalCounts_.fill(0);
-    nearCount_ = 0;
-    farCount_ = 0;
+    distanceCounts_.fill(0);
 }
 
 void DeflateBlock::write(BitWriter& writer, bool last)
 {
     ++literalCounts_[endOfBlock];
     std::array<std::uint32_t, distanceSymbols> distanceCounts{};
-    distanceCounts[distanceSymbolOf(nearDistance_)] += nearCount_;
-    distanceCounts[distanceSymbolOf(farDistance_)] += farCount_;
+    for (std::size_t place = 0; place < distanceCount_; ++place) {
+        distanceCounts[distanceSymbolOf(distances_[place])] += distanceCounts_[place];
+    }
 
     BlockCodes fixed{fixedLiteralLengths, fixedDistanceLengths, 3};
     fixed.bits += symbolBits(literalCounts_, fixed.literalLengths) + symbolBits(distanceCounts, fixed.distanceLengths);
@@ -263,7 +264,7 @@ void DeflateBlock::write(BitWriter& writer, bool last)
     canonicalCodes(chosen.literalLengths, literalCodes);
     std::array<Code, distanceSymbols> distanceCodes{};
     canonicalCodes(chosen.distanceLengths, distanceCodes);
-    // Each length's code joined with its extra bits, and both distances'.
+    // Each length's code joined with its extra bits, and each distance's.
     std::array<Code, longestRepeat + 1> lengthCodes{};
     for (std::uint32_t length = shortestRepeat; length <= longestRepeat; ++length) {
         const std::size_t slot = lengthSymbols[length] - 257u;
@@ -271,8 +272,10 @@ void DeflateBlock::write(BitWriter& writer, bool last)
         lengthCodes[length] = {code.bits | ((length - lengthBases[slot]) << code.length),
                                code.length + lengthExtraBits[slot]};
     }
-    const std::array<Code, 2> distances = {distanceCode(distanceCodes, nearDistance_),
-                                           distanceCode(distanceCodes, farDistance_)};
+    std::array<Code, mostDistances> distances{};
+    for (std::size_t place = 0; place < distanceCount_; ++place) {
+        distances[place] = distanceCode(distanceCodes, distances_[place]);
+    }
 
     BitWriter local = writer; // in registers: stores through the output cannot alias it
     for (const std::uint16_t* next = symbols_.get(); next != end_; ++next) {
@@ -281,8 +284,8 @@ void DeflateBlock::write(BitWriter& writer, bool last)
             local.put(literalCodes[symbol]);
             continue;
         }
-        local.put(lengthCodes[(symbol & ~farFlag) - repeatBase]);
-        local.put(distances[symbol >> 15]);
+        local.put(lengthCodes[(symbol & ((1u << distanceShift) - 1)) - repeatBase]);
+        local.put(distances[symbol >> distanceShift]);
     }
     local.put(literalCodes[endOfBlock]);
     writer = local;

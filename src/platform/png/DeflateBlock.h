@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 namespace biorhythm::png {
 
@@ -15,15 +16,18 @@ inline constexpr std::size_t longestDistance = 32768;
 
 // The symbols of one deflate block, gathered before it is written, so that
 // its codes can be chosen from how often each symbol comes: literal bytes,
-// and repeats of earlier bytes from one of two distances, a near one (the
-// pixel before) and a far one (the row above). Written with deflate's fixed
+// and repeats of earlier bytes from one of a few distances fixed for the
+// whole stream (such as the pixel before and the row above), each named by
+// its place among them. Written with deflate's fixed
 // codes (RFC 1951 section 3.2.6) or with codes of its own (section 3.2.7),
 // whichever is shorter.
 class DeflateBlock {
 public:
-    // Room for `capacity` literals and repeats, which are not to be
-    // exceeded.
-    DeflateBlock(std::uint32_t nearDistance, std::uint32_t farDistance, std::size_t capacity);
+    static constexpr std::size_t mostDistances = 4;
+
+    // Up to mostDistances distances, from 1 to longestDistance; room for
+    // `capacity` literals and repeats, which are not to be exceeded.
+    DeflateBlock(std::span<const std::uint32_t> distances, std::size_t capacity);
 
     void literal(std::uint8_t byte)
     {
@@ -31,12 +35,13 @@ public:
         ++literalCounts_[byte];
     }
 
-    // `length` from shortestRepeat to longestRepeat.
-    void repeat(std::uint32_t length, bool far)
+    // `length` from shortestRepeat to longestRepeat, from the distance in
+    // place `distance` of those given.
+    void repeat(std::uint32_t length, std::size_t distance)
     {
-        *end_++ = static_cast<std::uint16_t>((far ? farFlag : 0u) | (repeatBase + length));
+        *end_++ = static_cast<std::uint16_t>((distance << distanceShift) | (repeatBase + length));
         ++literalCounts_[lengthSymbols[length]];
-        ++(far ? farCount_ : nearCount_);
+        ++distanceCounts_[distance];
     }
 
     // How many literals and repeats are gathered.
@@ -52,19 +57,18 @@ public:
 
 private:
     static constexpr std::uint32_t repeatBase = 256;
-    static constexpr std::uint32_t farFlag = 0x8000;
+    static constexpr std::uint32_t distanceShift = 10; // above repeatBase + longestRepeat
 
     void forget();
 
-    std::uint32_t nearDistance_;
-    std::uint32_t farDistance_;
-    // A literal byte as itself, a repeat as repeatBase + its length, with
-    // farFlag for the far distance.
+    std::array<std::uint32_t, mostDistances> distances_{};
+    std::size_t distanceCount_;
+    // A literal byte as itself, a repeat as repeatBase + its length, the
+    // place of its distance above distanceShift.
     std::unique_ptr<std::uint16_t[]> symbols_;
     std::uint16_t* end_;
     std::array<std::uint32_t, 288> literalCounts_{};
-    std::uint32_t nearCount_ = 0;
-    std::uint32_t farCount_ = 0;
+    std::array<std::uint32_t, mostDistances> distanceCounts_{};
 };
 
 } // namespace biorhythm::png

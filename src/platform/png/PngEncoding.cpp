@@ -59,7 +59,7 @@ std::vector<std::uint8_t> encodePngWith(const Picture& picture)
     // of 31.
     *out++ = 0x78;
     *out++ = 0x01;
-    RowDeflater<instructions> deflater(rowStride, pixelBytes, out);
+    RowDeflater<instructions> deflater(rowStride, rows, pixelBytes, out);
     Adler32<instructions> check;
     std::uint64_t allBits = 0;
     std::vector<std::uint32_t> pixels;

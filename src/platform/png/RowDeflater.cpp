@@ -70,15 +70,17 @@ std::uint32_t matchLength(const std::uint8_t* here, std::size_t distance, std::u
 } // namespace
 
 template <Instructions instructions>
-RowDeflater<instructions>::RowDeflater(std::size_t rowStride, std::size_t pixelBytes, std::uint8_t* output,
-                                       std::size_t symbolsPerBlock)
-    : rowStride_(rowStride), pixelBytes_(pixelBytes), symbolsPerBlock_(symbolsPerBlock), rows_(2 * rowStride),
-      writer_(output),
+RowDeflater<instructions>::RowDeflater(std::size_t rowStride, std::size_t rows, std::size_t pixelBytes,
+                                       std::uint8_t* output, std::size_t symbolsPerBlock)
+    : rowStride_(rowStride), symbolsPerBlock_(symbolsPerBlock), rows_(2 * rowStride),
+      writer_(output), distances_{static_cast<std::uint32_t>(pixelBytes),
+                                  static_cast<std::uint32_t>(cellPixels * pixelBytes),
+                                  static_cast<std::uint32_t>(std::min(rowStride, longestDistance))},
+      // A candidate reaches back into the row above, never before it.
+      usable_{true, distances_[cell] < rowStride, rowStride <= longestDistance},
       // A block is written before a row once it holds symbolsPerBlock
       // symbols, so it never holds more than one row's more.
-      block_(static_cast<std::uint32_t>(pixelBytes), static_cast<std::uint32_t>(std::min(rowStride, longestDistance)),
-             symbolsPerBlock + rowStride),
-      reachesRowAbove_(rowStride <= longestDistance)
+      block_(distances_, std::min(symbolsPerBlock, rows * rowStride) + rowStride)
 {
 }
 
@@ -106,7 +108,7 @@ void RowDeflater<instructions>::deflateRepeatedRow()
         if (left - length != 0 && left - length < shortestRepeat) {
             length = left - shortestRepeat;
         }
-        block_.repeat(length, true);
+        block_.repeat(length, rowAbove);
         left -= length;
     }
     const std::uint8_t* const row = nextRow();
@@ -124,52 +126,77 @@ void RowDeflater<instructions>::deflateRow()
     const std::uint8_t* const row = nextRow();
     const bool first = rowsDone_ == 0;
     ++rowsDone_;
-    if (!first && reachesRowAbove_ && std::memcmp(row, rows_.data(), rowStride_) == 0) {
+    if (!first && usable_[rowAbove] && std::memcmp(row, rows_.data(), rowStride_) == 0) {
         deflateRepeatedRow();
         return;
     }
     DeflateBlock& block = block_;
+    // Copies of their own, which live in registers: the block's counts could
+    // otherwise alias the fields.
+    const std::array<std::uint32_t, candidates> distances = distances_;
+    const std::array<bool, candidates> usable = usable_;
+    const std::size_t rowStride = rowStride_;
+#if defined(__SSE2__)
+    std::size_t lookedUntil = 0; // the sixteen places before it are looked at
+    std::uint32_t mayStart = 0;
+#endif
     std::size_t position = 0;
-    while (position < rowStride_) {
-        const auto longest = static_cast<std::uint32_t>(std::min<std::size_t>(longestRepeat, rowStride_ - position));
+    while (position < rowStride) {
+        const auto longest = static_cast<std::uint32_t>(std::min<std::size_t>(longestRepeat, rowStride - position));
         const std::uint8_t* const here = row + position;
 #if defined(__SSE2__)
         if constexpr (instructions == Instructions::sse2) {
-            // Sixteen places at a time that start no repeat of three bytes
-            // or more go out as literals at once; the first that may start
-            // one is taken below.
-            if (!first && position + 32 <= rowStride_) {
-                const std::uint32_t starts =
-                    (repeatStarts(here, pixelBytes_) | (reachesRowAbove_ ? repeatStarts(here, rowStride_) : 0u))
-                    & 0xFFFFu;
-                const int literals = starts == 0 ? 16 : std::countr_zero(starts);
+            // Sixteen places at a time are looked at for whether they may
+            // start a repeat of three bytes or more (kept until the row
+            // passes them); those that cannot go out as literals at once,
+            // and the first that may is taken below.
+            if (!first && position + 32 <= rowStride) {
+                if (position >= lookedUntil) {
+                    lookedUntil = position + 16;
+                    mayStart = 0;
+                    for (std::size_t candidate = 0; candidate < candidates; ++candidate) {
+                        mayStart |= usable[candidate] ? repeatStarts(here, distances[candidate]) : 0u;
+                    }
+                    mayStart &= 0xFFFFu;
+                }
+                const std::size_t ahead = position + 16 - lookedUntil;
+                const std::uint32_t starts = mayStart >> ahead;
+                const std::size_t literals =
+                    starts == 0 ? 16 - ahead : static_cast<std::size_t>(std::countr_zero(starts));
                 if (literals > 0) {
-                    for (int index = 0; index < literals; ++index) {
+                    for (std::size_t index = 0; index < literals; ++index) {
                         block.literal(here[index]);
                     }
-                    position += static_cast<std::size_t>(literals);
+                    position += literals;
                     continue;
                 }
             }
         }
 #endif
-        // Most bytes that start no repeat differ from both candidates.
-        const bool hasPixelBefore = !first || position >= pixelBytes_;
-        const auto back = static_cast<std::ptrdiff_t>(pixelBytes_);
-        const std::uint32_t run =
-            hasPixelBefore && here[-back] == here[0] ? matchLength<instructions>(here, pixelBytes_, longest) : 0;
-        const std::uint32_t above =
-            reachesRowAbove_ && !first && run < longest && here[-static_cast<std::ptrdiff_t>(rowStride_)] == here[0]
-                ? matchLength<instructions>(here, rowStride_, longest)
-                : 0;
-        if (std::max(run, above) < shortestRepeat) {
+        // The longest repeat, the nearer candidate where two are as long
+        // (its distance takes fewer extra bits). Most bytes that start no
+        // repeat differ from every candidate's first byte, and a candidate
+        // that differs at the byte where the longest so far ends is no
+        // longer.
+        std::uint32_t length = 0;
+        std::size_t chosen = 0;
+        for (std::size_t candidate = 0; candidate < candidates && length < longest; ++candidate) {
+            const auto distance = static_cast<std::ptrdiff_t>(distances[candidate]);
+            if (usable[candidate] && (!first || position >= distances[candidate])
+                && here[length - distance] == here[length] && here[-distance] == here[0]) {
+                const std::uint32_t repeated = matchLength<instructions>(here, distances[candidate], longest);
+                if (repeated > length) {
+                    length = repeated;
+                    chosen = candidate;
+                }
+            }
+        }
+        if (length < shortestRepeat) {
             block.literal(here[0]);
             ++position;
             continue;
         }
-        const bool repeatsPixel = run >= above;
-        const std::uint32_t length = repeatsPixel ? run : above;
-        block.repeat(length, !repeatsPixel);
+        block.repeat(length, chosen);
         position += length;
     }
     std::memcpy(rows_.data(), row, rowStride_);

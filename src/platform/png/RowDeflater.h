@@ -4,15 +4,18 @@
 #include "platform/png/DeflateBlock.h"
 #include "platform/png/Instructions.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 namespace biorhythm::png {
 
 // The filtered image data (each row a filter byte, then its pixels), one row
-// at a time, as a deflate stream. A screen is long runs of one colour and
-// rows that repeat the row above, so the only repeats looked for are of the
-// pixel before and of the row above: one pass, no search. The row before
+// at a time, as a deflate stream. A screen is long runs of one colour, rows
+// that repeat the row above, and dotted lines and text whose cells are
+// eight pixels wide, so the only repeats looked for are of the pixel
+// before, of the pixel eight before and of the row above: one pass, no
+// search. The row before
 // stays just before the row being written, so that both repeats reach back
 // into it; a repeat ends with its row. A row equal to the one above is
 // written as repeats of it without a look at its bytes. The pixel before is
@@ -25,9 +28,10 @@ class RowDeflater {
     static_assert(available<instructions>);
 
 public:
-    static constexpr std::size_t defaultSymbolsPerBlock = std::size_t{1} << 16;
+    static constexpr std::size_t defaultSymbolsPerBlock = std::size_t{1} << 14;
 
-    RowDeflater(std::size_t rowStride, std::size_t pixelBytes, std::uint8_t* output,
+    // For `rows` rows of `rowStride` bytes.
+    RowDeflater(std::size_t rowStride, std::size_t rows, std::size_t pixelBytes, std::uint8_t* output,
                 std::size_t symbolsPerBlock = defaultSymbolsPerBlock);
 
     // Where the next row goes.
@@ -47,15 +51,18 @@ public:
 private:
     void deflateRepeatedRow();
 
+    // The candidate distances, in the order they are preferred.
+    enum Candidate : std::size_t { pixelBefore, cell, rowAbove, candidates };
+    static constexpr std::size_t cellPixels = 8;
+
     std::size_t rowStride_;
-    std::size_t pixelBytes_;
     std::size_t symbolsPerBlock_;
     std::vector<std::uint8_t> rows_;
     BitWriter writer_;
+    std::array<std::uint32_t, candidates> distances_;
+    // Deflate reaches back 32 KiB at most: longer rows repeat no row above.
+    std::array<bool, candidates> usable_;
     DeflateBlock block_;
-    // Deflate reaches back 32 KiB at most: longer rows repeat only the
-    // pixel before.
-    bool reachesRowAbove_;
     std::size_t rowsDone_ = 0;
 };
 
