@@ -170,7 +170,7 @@ public:
         std::uint64_t bits = 3 + 5 + 5 + 4 + 3 * codeLengthCount_;
         for (std::size_t index = 0; index < coded_.size; ++index) {
             const std::uint8_t symbol = coded_.entries[index].symbol;
-            bits += codeLengthLengths_[symbol] + codeLengthExtraBits[symbol];
+            bits += std::uint64_t{codeLengthLengths_[symbol]} + codeLengthExtraBits[symbol];
         }
         return bits;
     }
