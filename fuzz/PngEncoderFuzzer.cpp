@@ -1,4 +1,5 @@
-// Pictures of any size from 1 x 1 to 5120 x 2800, of colour numbers (handed
+// Pictures of any size from 1 x 1 to 5120 x 2800 (most of them no larger
+// than a screen), of colour numbers (handed
 // over through fillRow, as whole rows of numbers, or packed two a byte) or of
 // colours, made of runs, repeats of the row above and of the pixel eight
 // before, and noise, as the input says: the encoder's file holds, in zlib's
@@ -220,13 +221,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace biorhythm;
     using namespace biorhythm::fuzzing;
     Input input(data, size);
-    // Sizes made smaller by a shift of up to seven places each, so that
-    // most runs are quick while the largest stay as likely as any.
-    const std::uint32_t wide = input.word() % widest;
-    const std::uint32_t high = input.word() % highest;
+    // Most pictures of a screen's size or less, so that most runs are
+    // quick; with bit 6 of the shifts' byte, any size up to the largest.
+    // Either shifted smaller by up to seven places each way.
+    const std::uint32_t wide = input.word();
+    const std::uint32_t high = input.word();
     const std::uint32_t shifts = input.byte();
-    const int width = 1 + static_cast<int>(wide >> (shifts & 7));
-    const int height = 1 + static_cast<int>(high >> ((shifts >> 3) & 7));
+    const bool large = (shifts & 0x40) != 0;
+    const int width = 1 + static_cast<int>((wide % (large ? widest : 700)) >> (shifts & 7));
+    const int height = 1 + static_cast<int>((high % (large ? highest : 400)) >> ((shifts >> 3) & 7));
     const std::uint32_t choice = input.byte();
     const auto kind = static_cast<Kind>(choice % 4);
     const bool outside = kind != Kind::colours && kind != Kind::packedRows && (choice & 0x80) != 0;
