@@ -26,6 +26,9 @@ run, and prints the figures:
 5. Peak memory: VmHWM from /proc/PID/status of the window program and of
    the minimal program once their picture is up; the maximum resident set
    size (GNU time) of biorhythm-shot and gnuplot.
+6. biorhythm-shot's --scale 8 (64 times the pixels) against --scale 1, each
+   beyond /bin/true (an empty process), taken in turn as in 1. With
+   --scale-only, only this.
 
 Installs what it needs (gnuplot-nox, hyperfine, strace, time, xvfb,
 openbox, xdotool, x11-apps, wmctrl) with apt-get when they are missing.
@@ -34,7 +37,7 @@ With --before DIRECTORY (the build tree of an earlier version), every
 figure of the two programs is taken for that version too, in the same runs,
 taken in turn with the others.
 
-usage: bench/measure.py [--build DIRECTORY] [--before DIRECTORY] [--runs N]
+usage: bench/measure.py [--build DIRECTORY] [--before DIRECTORY] [--runs N] [--scale-only]
 """
 
 import argparse
@@ -213,6 +216,28 @@ def measure_chart_cost(shots, work, runs):
     median = statistics.median
     return {version: (median(processor[f"{version} many"]) - median(processor[f"{version} one"]))
             / (LONG_RUN_CHARTS - 1) * 1e6 for version in shots}
+
+
+def measure_scales(shots, work, runs):
+    """Medians of the whole-process times of each version's biorhythm-shot
+    at --scale 1 and --scale 8 and of /bin/true, in ms, taken in turn."""
+    commands = {"true": ["/bin/true"]}
+    for version, shot in shots.items():
+        for scale in (1, 8):
+            commands[f"{version} scale {scale}"] = [shot, "--today", TODAY, "--scale", str(scale), "--out",
+                                                    os.path.join(work, f"scale-{version}-{scale}.png"), BIRTH_DATE]
+    times = interleaved_times(commands, work, runs)
+    return {name: statistics.median(values) * 1000 for name, values in times.items()}
+
+
+def print_scales(scales, versions):
+    empty = scales["true"]
+    print(f"  --scale 8 against --scale 1, beyond /bin/true ({empty:.3f} ms):")
+    for version in versions:
+        one = scales[f"{version} scale 1"]
+        eight = scales[f"{version} scale 8"]
+        print(f"    {version}: --scale 1 {one:.3f} ms, --scale 8 {eight:.3f} ms, "
+              f"beyond the empty process {(eight - empty) / (one - empty):.1f} x")
 
 
 class Presents:
@@ -413,6 +438,7 @@ def main():
     parser.add_argument("--syscalls", action="store_true", help="also print strace's summaries")
     parser.add_argument("--window-only", action="store_true",
                         help="only the window's figures (3 to 5 above, peak memory of the window)")
+    parser.add_argument("--scale-only", action="store_true", help="measure only --scale 8 against --scale 1")
     arguments = parser.parse_args()
     build = os.path.abspath(arguments.build)
     program, shot = programs_in(build)
@@ -422,6 +448,15 @@ def main():
         subprocess.run([os.path.join(REPOSITORY, "scripts", "build")], check=True,
                        env=dict(os.environ, BUILD_DIR=build))
     ensure_packages()
+    if arguments.scale_only:
+        shots = {"now": shot}
+        if arguments.before:
+            shots["before"] = programs_in(os.path.abspath(arguments.before))[1]
+        with tempfile.TemporaryDirectory(prefix="biorhythm-measure-") as work:
+            scales = measure_scales(shots, work, arguments.runs)
+        print(f"machine: {describe_machine()}")
+        print_scales(scales, list(shots))
+        return
     programs = {"now": program}
     shots = {"now": shot}
     if arguments.before:
@@ -433,6 +468,7 @@ def main():
             process = measure_process_times(shots, work, arguments.runs)
             chart_us = measure_chart_cost(shots, work, arguments.runs)
         window = measure_window(programs, minimal, shim, shot, work, min(arguments.runs, 20))
+        scales = measure_scales(shots, work, arguments.runs)
 
     median = statistics.median
     start = window["start_ms"]
@@ -469,6 +505,7 @@ def main():
           f"{window['peak_kib']['minimal'] / 1024:.1f} MiB")
     for version in versions:
         print(f"  biorhythm {version}: {min(start[version]):.1f} to {max(start[version]):.1f} ms to the chart")
+    print_scales(scales, versions)
     if arguments.syscalls:
         for version in versions:
             for summary in window["summaries"][version]:

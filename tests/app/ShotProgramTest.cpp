@@ -1,7 +1,7 @@
 // The headless renderer as a process: its exit status tells a script what
 // went wrong, so each status is checked where its usage promises it.
 
-#include "platform/PngImage.h"
+#include "platform/png/PngImage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/PngImage.h"
+#include "platform/png/PngImage.h"
 
-#include "platform/PngSupport.h"
+#include "platform/png/PngSupport.h"
 #include "platform/text/EscapedText.h"
 
 #include <png.h>

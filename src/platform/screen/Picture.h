@@ -13,12 +13,19 @@ namespace biorhythm {
 class Picture {
 public:
     using Palette = std::array<std::uint32_t, 16>;
+    // How wide a pixel is shown against how high.
+    struct PixelAspect {
+        std::uint32_t width = 1;
+        std::uint32_t height = 1;
+    };
 
     virtual ~Picture() = default;
     virtual int width() const noexcept = 0;
     virtual int height() const noexcept = 0;
     // The colours of the colour numbers; nothing for a picture of colours.
     virtual std::optional<Palette> palette() const noexcept = 0;
+    // The shape of a pixel where it is not square; nothing for square ones.
+    virtual std::optional<PixelAspect> pixelAspect() const noexcept { return std::nullopt; }
     // Fills `pixels` (width() of them) with row y, counted from the top.
     virtual void fillRow(int y, std::span<std::uint32_t> pixels) const noexcept = 0;
     // Row y as colour numbers, a byte each, where the picture holds them so

@@ -13,12 +13,23 @@ ScreenPicture::ScreenPicture(const EmulatedScreen& screen, int scale, bool stret
         stretch_.emplace(PixelSize{EmulatedScreen::width, EmulatedScreen::height},
                          PixelSize{shownScreenSize.width * scale_, shownScreenSize.height * scale_});
         colourNumbers_.resize(EmulatedScreen::width * EmulatedScreen::height);
+    } else if (scale_ > 1) {
+        enlargedRow_.resize((static_cast<std::size_t>(width()) + 1) / 2);
     }
 }
 
 int ScreenPicture::height() const noexcept
 {
     return stretch_ ? stretch_->shown().height : EmulatedScreen::height * scale_;
+}
+
+std::optional<Picture::PixelAspect> ScreenPicture::pixelAspect() const noexcept
+{
+    if (stretch_) {
+        return std::nullopt;
+    }
+    // 640 x 350 shown at 4:3: (4 / 640) / (3 / 350).
+    return PixelAspect{35, 48};
 }
 
 std::optional<Picture::Palette> ScreenPicture::palette() const noexcept
@@ -52,10 +63,32 @@ void ScreenPicture::fillRow(int y, std::span<std::uint32_t> pixels) const noexce
 
 const std::uint8_t* ScreenPicture::packedColourRow(int y) const noexcept
 {
-    if (stretch_ || scale_ != 1 || y < 0 || y >= EmulatedScreen::height) {
+    if (stretch_ || y < 0 || y >= height()) {
         return nullptr;
     }
-    return screen_.packedRow(y);
+    const int screenRow = y / scale_;
+    if (scale_ == 1) {
+        return screen_.packedRow(screenRow);
+    }
+    if (screenRow != enlargedScreenRow_ || screen_.changeCount() != enlargedAtChange_) {
+        enlargeRow(screenRow);
+    }
+    return enlargedRow_.data();
+}
+
+void ScreenPicture::enlargeRow(int screenRow) const noexcept
+{
+    const auto scale = static_cast<std::size_t>(scale_);
+    std::fill(enlargedRow_.begin(), enlargedRow_.end(), std::uint8_t{0});
+    const std::uint8_t* const packed = screen_.packedRow(screenRow);
+    for (std::size_t x = 0; x < EmulatedScreen::width; ++x) {
+        const auto colour = static_cast<std::uint8_t>(x % 2 == 0 ? packed[x / 2] >> 4 : packed[x / 2] & 15);
+        for (std::size_t copy = x * scale; copy < (x + 1) * scale; ++copy) {
+            enlargedRow_[copy / 2] |= static_cast<std::uint8_t>(copy % 2 == 0 ? colour << 4 : colour);
+        }
+    }
+    enlargedScreenRow_ = screenRow;
+    enlargedAtChange_ = screen_.changeCount();
 }
 
 } // namespace biorhythm

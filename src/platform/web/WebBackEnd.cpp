@@ -1,6 +1,6 @@
 #include "platform/web/WebBackEnd.h"
 
-#include "platform/PngEncoding.h"
+#include "platform/png/PngEncoding.h"
 #include "platform/screen/EmulatedScreen.h"
 #include "platform/screen/ScreenPicture.h"
 #include "platform/services/KeyQueue.h"

@@ -1,7 +1,7 @@
 #include "platform/window/Screenshot.h"
 
-#include "platform/PngEncoding.h"
 #include "platform/files/FileReplacement.h"
+#include "platform/png/PngEncoding.h"
 #include "platform/screen/ScreenPicture.h"
 #include "platform/text/EscapedText.h"
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace biorhythm {
@@ -55,6 +56,52 @@ TEST(ScreenPicture, EnlargedEveryPixelBecomesAScaleByScaleSquareOfItsColourNumbe
             }
         }
         EXPECT_EQ(mismatches, 0);
+    }
+}
+
+// The packed rows a writer takes as they are: each the enlarged row's colour
+// numbers two a byte, built once for the rows of one screen row and built
+// again when the screen changes.
+TEST(ScreenPicture, PackedRowsHoldTheEnlargedColourNumbersAsTheScreenIsNow)
+{
+    EmulatedScreen screen = busyScreen();
+    for (const int scale : {1, 2, 3, 8}) {
+        SCOPED_TRACE(scale);
+        const ScreenPicture picture(screen, scale, false);
+        const auto width = static_cast<std::size_t>(picture.width());
+        for (const int y : {0, 1, scale - 1, scale, 7 * scale + 1, 200 * scale, 201 * scale, picture.height() - 1}) {
+            for (const bool changed : {false, true}) {
+                if (changed) {
+                    // Redrawn in another colour between two rows of one
+                    // screen row.
+                    screen.drawLine(0, y / scale, 639, y / scale, static_cast<std::uint8_t>(y % 7 + 2), 0xF0F0);
+                }
+                const std::uint8_t* const packed = picture.packedColourRow(y);
+                ASSERT_NE(packed, nullptr) << y;
+                const std::vector<std::uint32_t> expected = rowOf(picture, y);
+                for (std::size_t x = 0; x < width; ++x) {
+                    const int colour = x % 2 == 0 ? packed[x / 2] >> 4 : packed[x / 2] & 15;
+                    ASSERT_EQ(static_cast<std::uint32_t>(colour), expected[x]) << "row " << y << ", column " << x;
+                }
+            }
+        }
+        EXPECT_EQ(picture.packedColourRow(picture.height()), nullptr);
+        EXPECT_EQ(picture.packedColourRow(-1), nullptr);
+    }
+    EXPECT_EQ(ScreenPicture(screen, 2, true).packedColourRow(0), nullptr);
+}
+
+// A 640 x 350 screen is shown at 4:3, so its pixels are 35 wide to 48
+// high, whatever the scale; stretched to 4:3 they are square.
+TEST(ScreenPicture, PixelsAreThirtyFiveByFortyEightUnlessStretched)
+{
+    const EmulatedScreen screen;
+    for (const int scale : {1, 3}) {
+        const std::optional<Picture::PixelAspect> aspect = ScreenPicture(screen, scale, false).pixelAspect();
+        ASSERT_TRUE(aspect.has_value()) << scale;
+        EXPECT_EQ(aspect->width, 35u) << scale;
+        EXPECT_EQ(aspect->height, 48u) << scale;
+        EXPECT_FALSE(ScreenPicture(screen, scale, true).pixelAspect().has_value()) << scale;
     }
 }
 

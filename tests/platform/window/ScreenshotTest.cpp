@@ -1,6 +1,6 @@
 #include "platform/window/Screenshot.h"
 
-#include "platform/PngImage.h"
+#include "platform/png/PngImage.h"
 #include "platform/screen/EmulatedScreen.h"
 #include "support/FileContents.h"
 #include "support/ScratchDirectory.h"

@@ -1,7 +1,7 @@
-#include "platform/PngImage.h"
+#include "platform/png/PngImage.h"
 
-#include "platform/PngEncoding.h"
 #include "platform/files/FileReplacement.h"
+#include "platform/png/PngEncoding.h"
 #include "platform/screen/EmulatedScreen.h"
 #include "platform/screen/ScreenPicture.h"
 

@@ -1,4 +1,7 @@
-#include "platform/PngEncoding.h"
+// The encoder as it was before its blocks had codes of their own, kept to
+// compare with: fixed codes only, repeats of the pixel before and of the row
+// above.
+#include "FixedCodePngEncoder.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -12,7 +15,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace biorhythm {
+namespace biorhythm::bench {
 
 namespace {
 
@@ -483,7 +486,7 @@ void packRow(const std::uint8_t* colours, std::size_t count, std::uint8_t* packe
 
 } // namespace
 
-std::vector<std::uint8_t> encodePng(const Picture& picture)
+std::vector<std::uint8_t> encodePngFixedCodes(const Picture& picture)
 {
     const int width = picture.width();
     const int height = picture.height();
@@ -582,4 +585,4 @@ std::vector<std::uint8_t> encodePng(const Picture& picture)
     return std::vector<std::uint8_t>(file.get(), out);
 }
 
-} // namespace biorhythm
+} // namespace biorhythm::bench

@@ -1,5 +1,6 @@
-#include "platform/PngEncoding.h"
-#include "platform/PngImage.h"
+#include "platform/png/PngEncoding.h"
+#include "PngTestSupport.h"
+#include "platform/png/PngImage.h"
 #include "platform/screen/Palette.h"
 #include "platform/screen/ScreenPicture.h"
 #include "support/ScratchDirectory.h"
@@ -131,16 +132,17 @@ TEST(PngEncoding, RandomScreenLikePicturesReadBackExactly)
     }
 }
 
-// A picture of colours handed over only through fillRow.
+// A picture of colours, or of colour numbers with a palette, handed over
+// only through fillRow.
 class ColourRows final : public biorhythm::Picture {
 public:
-    ColourRows(int width, int height, std::vector<std::uint32_t> colours)
-        : width_(width), height_(height), colours_(std::move(colours))
+    ColourRows(int width, int height, std::vector<std::uint32_t> colours, std::optional<Palette> palette = std::nullopt)
+        : width_(width), height_(height), colours_(std::move(colours)), palette_(palette)
     {
     }
     int width() const noexcept override { return width_; }
     int height() const noexcept override { return height_; }
-    std::optional<Palette> palette() const noexcept override { return std::nullopt; }
+    std::optional<Palette> palette() const noexcept override { return palette_; }
     void fillRow(int y, std::span<std::uint32_t> pixels) const noexcept override
     {
         std::copy_n(colours_.begin() + static_cast<std::ptrdiff_t>(y) * width_, width_, pixels.begin());
@@ -150,6 +152,7 @@ private:
     int width_;
     int height_;
     std::vector<std::uint32_t> colours_;
+    std::optional<Palette> palette_;
 };
 
 TEST(PngEncoding, PicturesOfColoursReadBackExactly)
@@ -194,7 +197,6 @@ TEST(PngEncoding, StreamsOfMoreThanAMebibyteKeepTheirCheck)
     std::mt19937 generator(11);
     std::uniform_int_distribution<std::uint32_t> anyColour(0, 0xFFFFFF);
     std::vector<std::uint32_t> colours;
-    colours.reserve(std::size_t{width} * height);
     for (int index = 0; index < width * height; ++index) {
         colours.push_back(index < width * (height - 2) ? 0xFFFFFFu : anyColour(generator));
     }
@@ -215,6 +217,97 @@ TEST(PngEncoding, ScreensCompressToAFewKilobytes)
     screen.drawLine(1, 58, 640, 58, 13, 0xFFFF);
     screen.drawLine(1, 276, 640, 276, 13, 0xFFFF);
     EXPECT_LT(encodePng(ScreenPicture(screen, 1, false)).size(), 2200u);
+}
+
+// The chunks of a PNG in order: type and data.
+std::vector<std::pair<std::string, std::vector<std::uint8_t>>> chunksOf(const std::vector<std::uint8_t>& file)
+{
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> chunks;
+    std::size_t at = 8;
+    while (at + 12 <= file.size()) {
+        const std::size_t size = (std::size_t{file[at]} << 24) | (std::size_t{file[at + 1]} << 16)
+                                 | (std::size_t{file[at + 2]} << 8) | file[at + 3];
+        const auto data = file.begin() + static_cast<std::ptrdiff_t>(at + 8);
+        chunks.emplace_back(std::string(file.begin() + static_cast<std::ptrdiff_t>(at + 4), data),
+                            std::vector<std::uint8_t>(data, data + static_cast<std::ptrdiff_t>(size)));
+        at += 12 + size;
+    }
+    return chunks;
+}
+
+std::vector<std::string> typesOf(const std::vector<std::uint8_t>& file)
+{
+    std::vector<std::string> types;
+    for (const auto& chunk : chunksOf(file)) {
+        types.push_back(chunk.first);
+    }
+    return types;
+}
+
+// The screen's pixels are 35 wide to 48 high, which pHYs says as 48 pixels
+// across to 35 down for a unit left unknown; a stretched screen, of square
+// pixels, and any other picture say nothing of their shape.
+TEST(PngEncoding, PixelShapeIsWrittenWhereItIsNotSquare)
+{
+    const EmulatedScreen screen;
+    const std::vector<std::uint8_t> unstretched = encodePng(ScreenPicture(screen, 2, false));
+    EXPECT_EQ(typesOf(unstretched), (std::vector<std::string>{"IHDR", "PLTE", "pHYs", "IDAT", "IEND"}));
+    for (const auto& [type, data] : chunksOf(unstretched)) {
+        if (type == "pHYs") {
+            EXPECT_EQ(data, (std::vector<std::uint8_t>{0, 0, 0, 48, 0, 0, 0, 35, 0}));
+        }
+    }
+    EXPECT_EQ(typesOf(encodePng(ScreenPicture(screen, 1, true))), (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
+    EXPECT_EQ(typesOf(encodePng(ColourRows(2, 1, {1, 2}))), (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
+}
+
+template <typename Set>
+class PngEncodingWith : public ::testing::Test {
+};
+TYPED_TEST_SUITE(PngEncodingWith, png::testing::InstructionSets);
+
+// Each set of instructions writes the same bytes, which read back as the
+// pictures were: colour numbers handed over whole, packed, or only through
+// fillRow, and colours.
+TYPED_TEST(PngEncodingWith, EveryPathGivesTheSameFileThatReadsBack)
+{
+    std::mt19937 generator(15948);
+    EmulatedScreen screen;
+    screen.drawLine(0, 349, 639, 0, 12, 0xFFFF);
+    screen.drawLine(0, 200, 639, 200, 10, 0xAAAA);
+    screen.printText("Chart for March 15, 1987");
+    const ScratchDirectory directory;
+    const std::filesystem::path path = directory.path() / "picture.png";
+    const auto writeWith = [&](const Picture& picture) {
+        const std::vector<std::uint8_t> bytes = png::encodePngWith<TypeParam::instructions>(picture);
+        EXPECT_EQ(bytes, encodePng(picture));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    for (int round = 0; round < 20; ++round) {
+        const NumberedPicture numbers = randomScreenLike(generator, 1 + round * 37, 1 + round % 9);
+        const std::vector<std::uint32_t> asColours(numbers.colours.begin(), numbers.colours.end());
+        writeWith(ColourRows(numbers.width, numbers.height, asColours));
+        EXPECT_TRUE(readColourPng(path).colours == asColours) << numbers.name;
+        writeWith(ColourRows(numbers.width, numbers.height, asColours, standardPalette));
+        EXPECT_TRUE(readIndexedPng(path).indices == numbers.colours) << numbers.name;
+    }
+    for (const int scale : {1, 3}) {
+        for (const bool stretched : {false, true}) {
+            const ScreenPicture picture(screen, scale, stretched);
+            writeWith(picture);
+            const ColourImage image = readColourPng(path);
+            std::vector<std::uint32_t> expected;
+            std::vector<std::uint32_t> row(static_cast<std::size_t>(picture.width()));
+            for (int y = 0; y < picture.height(); ++y) {
+                picture.fillRow(y, row);
+                for (const std::uint32_t pixel : row) {
+                    expected.push_back(stretched ? pixel : screen.palette()[pixel]);
+                }
+            }
+            EXPECT_TRUE(image.colours == expected) << scale << (stretched ? " stretched" : "");
+        }
+    }
 }
 
 } // namespace

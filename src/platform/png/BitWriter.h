@@ -1,0 +1,55 @@
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace biorhythm::png {
+
+// A code or a value with its extra bits, ready to go into a deflate stream as
+// it is: `length` bits, the first to be sent lowest.
+struct Code {
+    std::uint32_t bits = 0;
+    std::uint32_t length = 0;
+};
+
+// Writes bits from the lowest up, as deflate packs them into bytes
+// (RFC 1951 section 3.1.1).
+class BitWriter {
+public:
+    explicit BitWriter(std::uint8_t* output) : output_(output) {}
+
+    // Stores eight bytes every time and keeps the whole ones among them: no
+    // branch to guess wrong, at the price of up to eight bytes written past
+    // the end, which the next put or finish writes again.
+    void put(Code code)
+    {
+        static_assert(std::endian::native == std::endian::little); // the first bits first
+        pending_ |= std::uint64_t{code.bits} << pendingCount_;
+        pendingCount_ += code.length;
+        std::memcpy(output_, &pending_, sizeof pending_);
+        const std::uint32_t wholeBytes = pendingCount_ / 8;
+        output_ += wholeBytes;
+        pending_ >>= 8 * wholeBytes;
+        pendingCount_ -= 8 * wholeBytes;
+    }
+
+    // Pads the last byte with zero bits; the end of the written bytes. Put
+    // leaves fewer than eight bits pending, so at most one byte is left.
+    std::uint8_t* finish()
+    {
+        if (pendingCount_ > 0) {
+            *output_++ = static_cast<std::uint8_t>(pending_);
+            pending_ = 0;
+            pendingCount_ = 0;
+        }
+        return output_;
+    }
+
+private:
+    std::uint8_t* output_;
+    std::uint64_t pending_ = 0;
+    std::uint32_t pendingCount_ = 0;
+};
+
+} // namespace biorhythm::png

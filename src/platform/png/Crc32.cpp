@@ -1,0 +1,53 @@
+#include "platform/png/Crc32.h"
+
+#include <array>
+#include <bit>
+#include <cstring>
+
+namespace biorhythm::png {
+
+namespace {
+
+// Eight bytes at a time: table k gives the check of a byte followed by k
+// zero bytes.
+constexpr std::array<std::array<std::uint32_t, 256>, 8> crcTables = [] {
+    std::array<std::array<std::uint32_t, 256>, 8> tables{};
+    for (std::uint32_t byte = 0; byte < 256; ++byte) {
+        std::uint32_t value = byte;
+        for (int bit = 0; bit < 8; ++bit) {
+            value = (value & 1u) != 0 ? 0xEDB88320u ^ (value >> 1) : value >> 1; // 0x04C11DB7 reflected
+        }
+        tables[0][byte] = value;
+    }
+    for (std::size_t table = 1; table < tables.size(); ++table) {
+        for (std::uint32_t byte = 0; byte < 256; ++byte) {
+            const std::uint32_t before = tables[table - 1][byte];
+            tables[table][byte] = tables[0][before & 0xFFu] ^ (before >> 8);
+        }
+    }
+    return tables;
+}();
+
+} // namespace
+
+std::uint32_t crc32Of(const std::uint8_t* bytes, std::size_t size)
+{
+    static_assert(std::endian::native == std::endian::little);
+    std::uint32_t value = 0xFFFFFFFFu;
+    for (; size >= 8; size -= 8, bytes += 8) {
+        std::uint32_t low = 0;
+        std::uint32_t high = 0;
+        std::memcpy(&low, bytes, sizeof low);
+        std::memcpy(&high, bytes + 4, sizeof high);
+        low ^= value;
+        value = crcTables[7][low & 0xFFu] ^ crcTables[6][(low >> 8) & 0xFFu] ^ crcTables[5][(low >> 16) & 0xFFu]
+                ^ crcTables[4][low >> 24] ^ crcTables[3][high & 0xFFu] ^ crcTables[2][(high >> 8) & 0xFFu]
+                ^ crcTables[1][(high >> 16) & 0xFFu] ^ crcTables[0][high >> 24];
+    }
+    for (; size > 0; --size) {
+        value = crcTables[0][(value ^ *bytes++) & 0xFFu] ^ (value >> 8);
+    }
+    return value ^ 0xFFFFFFFFu;
+}
+
+} // namespace biorhythm::png

@@ -1,0 +1,136 @@
+#include "platform/png/HuffmanCode.h"
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+
+namespace biorhythm::png {
+
+namespace {
+
+constexpr std::size_t mostSymbols = 288;
+constexpr std::uint32_t longestAnyLength = 15;
+
+struct Seen {
+    std::uint32_t count = 0;
+    std::uint16_t symbol = 0;
+};
+
+std::uint32_t reversed(std::uint32_t code, std::uint32_t length)
+{
+    std::uint32_t result = 0;
+    for (std::uint32_t bit = 0; bit < length; ++bit) {
+        result = (result << 1) | ((code >> bit) & 1u);
+    }
+    return result;
+}
+
+} // namespace
+
+void huffmanCodeLengths(std::span<const std::uint32_t> counts, std::uint32_t longestLength,
+                        std::span<std::uint8_t> lengths)
+{
+    std::fill(lengths.begin(), lengths.end(), std::uint8_t{0});
+    std::array<Seen, mostSymbols> seen{};
+    std::size_t used = 0;
+    for (std::size_t symbol = 0; symbol < counts.size(); ++symbol) {
+        if (counts[symbol] != 0) {
+            seen[used++] = {counts[symbol], static_cast<std::uint16_t>(symbol)};
+        }
+    }
+    if (used < 2) {
+        // One bit each for the one symbol seen and another.
+        const std::size_t first = used == 1 ? seen[0].symbol : 0;
+        lengths[first] = 1;
+        lengths[first == 0 ? 1 : 0] = 1;
+        return;
+    }
+    std::stable_sort(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(used),
+                     [](const Seen& left, const Seen& right) { return left.count < right.count; });
+
+    // Huffman's construction with two queues: the leaves in order of count,
+    // and the joined nodes, which are made in order of weight too. Node
+    // used + k is the k-th joined node; parent[] links every node to the
+    // one it was joined into.
+    std::array<std::uint64_t, 2 * mostSymbols> weight{};
+    std::array<std::uint16_t, 2 * mostSymbols> parent{};
+    for (std::size_t leaf = 0; leaf < used; ++leaf) {
+        weight[leaf] = seen[leaf].count;
+    }
+    std::size_t nextLeaf = 0;
+    std::size_t nextJoined = used;
+    std::size_t joinedEnd = used;
+    const auto takeLightest = [&] {
+        if (nextLeaf < used && (nextJoined == joinedEnd || weight[nextLeaf] <= weight[nextJoined])) {
+            return nextLeaf++;
+        }
+        return nextJoined++;
+    };
+    for (std::size_t join = 0; join + 1 < used; ++join) {
+        const std::size_t first = takeLightest();
+        const std::size_t second = takeLightest();
+        weight[joinedEnd] = weight[first] + weight[second];
+        parent[first] = static_cast<std::uint16_t>(joinedEnd);
+        parent[second] = static_cast<std::uint16_t>(joinedEnd);
+        ++joinedEnd;
+    }
+    // Depths from the root (the last node) down: a node is made after its
+    // children, so it is reached first going backwards.
+    std::array<std::uint32_t, 2 * mostSymbols> depth{};
+    const std::size_t root = joinedEnd - 1;
+    for (std::size_t node = root; node-- > 0;) {
+        depth[node] = depth[parent[node]] + 1;
+    }
+
+    // How many codes of each length; those too long are cut to the longest
+    // allowed, then codes are lengthened until the lengths fit a code again
+    // (Kraft's sum exactly one), each step taking one code at the longest
+    // length away and splitting a shorter one in two.
+    std::array<std::uint32_t, 2 * mostSymbols> ofLength{};
+    for (std::size_t leaf = 0; leaf < used; ++leaf) {
+        ++ofLength[std::min(depth[leaf], longestLength)];
+    }
+    std::uint64_t kraft = 0; // in units of 2^-longestLength
+    for (std::uint32_t length = 1; length <= longestLength; ++length) {
+        kraft += std::uint64_t{ofLength[length]} << (longestLength - length);
+    }
+    while (kraft > (std::uint64_t{1} << longestLength)) {
+        --ofLength[longestLength];
+        for (std::uint32_t length = longestLength - 1; length > 0; --length) {
+            if (ofLength[length] != 0) {
+                --ofLength[length];
+                ofLength[length + 1] += 2;
+                break;
+            }
+        }
+        --kraft;
+    }
+    // The shortest codes to the symbols seen most.
+    std::size_t leaf = 0;
+    for (std::uint32_t length = longestLength; length > 0; --length) {
+        for (std::uint32_t index = 0; index < ofLength[length]; ++index) {
+            lengths[seen[leaf++].symbol] = static_cast<std::uint8_t>(length);
+        }
+    }
+}
+
+void canonicalCodes(std::span<const std::uint8_t> lengths, std::span<Code> codes)
+{
+    std::array<std::uint32_t, longestAnyLength + 1> ofLength{};
+    for (const std::uint8_t length : lengths) {
+        ++ofLength[length];
+    }
+    ofLength[0] = 0;
+    std::array<std::uint32_t, longestAnyLength + 1> nextCode{};
+    std::uint32_t code = 0;
+    for (std::uint32_t length = 1; length <= longestAnyLength; ++length) {
+        code = (code + ofLength[length - 1]) << 1;
+        nextCode[length] = code;
+    }
+    for (std::size_t symbol = 0; symbol < lengths.size(); ++symbol) {
+        const std::uint32_t length = lengths[symbol];
+        codes[symbol] = length == 0 ? Code{} : Code{reversed(nextCode[length]++, length), length};
+    }
+}
+
+} // namespace biorhythm::png

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/png/Instructions.h"
+#include "platform/screen/Picture.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace biorhythm {
+
+// The bytes of a PNG of the picture: a palette picture as 16 colours of four
+// bits a pixel (palette index = colour number), a picture of colours as
+// 8-bit RGB, with a pHYs chunk where its pixels are not square. Throws
+// std::invalid_argument for a size below one pixel or a colour number
+// above 15.
+std::vector<std::uint8_t> encodePng(const Picture& picture);
+
+namespace png {
+
+// The same with the inner loops of the given instructions.
+template <Instructions instructions>
+std::vector<std::uint8_t> encodePngWith(const Picture& picture);
+
+} // namespace png
+
+} // namespace biorhythm

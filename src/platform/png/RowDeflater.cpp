@@ -1,0 +1,217 @@
+#include "platform/png/RowDeflater.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace biorhythm::png {
+
+namespace {
+
+#if defined(__SSE2__)
+// Bit k set where the sixteen bytes from `ahead` and from `behind` agree at k.
+std::uint32_t equalBytes16(const std::uint8_t* ahead, const std::uint8_t* behind)
+{
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ahead));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(behind));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(first, second)));
+}
+
+// Bit k set where the bytes from `here` + k on may repeat those `distance`
+// before for three bytes or more, for k from 0 to 15 (the higher bits are
+// not to be used); it reads 32 bytes from `here` and from `distance` before.
+std::uint32_t repeatStarts(const std::uint8_t* here, std::size_t distance)
+{
+    const std::uint8_t* const earlier = here - distance;
+    const std::uint32_t equal = equalBytes16(here, earlier) | (equalBytes16(here + 16, earlier + 16) << 16);
+    return equal & (equal >> 1) & (equal >> 2);
+}
+#endif
+
+// How many bytes from `here` on repeat those `distance` bytes before, up to
+// `longest`. A repeat may overlap what it repeats, as in deflate.
+template <Instructions instructions>
+std::uint32_t matchLength(const std::uint8_t* here, std::size_t distance, std::uint32_t longest)
+{
+    const std::uint8_t* earlier = here - distance;
+    std::uint32_t length = 0;
+#if defined(__SSE2__)
+    if constexpr (instructions == Instructions::sse2) {
+        while (length + 16 <= longest) {
+            const std::uint32_t differing = ~equalBytes16(here + length, earlier + length) & 0xFFFFu;
+            if (differing != 0) {
+                return length + static_cast<std::uint32_t>(std::countr_zero(differing));
+            }
+            length += 16;
+        }
+    }
+#endif
+    while (length + 8 <= longest) {
+        std::uint64_t ahead = 0;
+        std::uint64_t behind = 0;
+        std::memcpy(&ahead, here + length, sizeof ahead);
+        std::memcpy(&behind, earlier + length, sizeof behind);
+        if (ahead != behind) {
+            static_assert(std::endian::native == std::endian::little);
+            return length + static_cast<std::uint32_t>(std::countr_zero(ahead ^ behind)) / 8;
+        }
+        length += 8;
+    }
+    while (length < longest && here[length] == earlier[length]) {
+        ++length;
+    }
+    return length;
+}
+
+} // namespace
+
+template <Instructions instructions>
+RowDeflater<instructions>::RowDeflater(std::size_t rowStride, std::size_t rows, std::size_t pixelBytes,
+                                       std::uint8_t* output, std::size_t symbolsPerBlock)
+    : rowStride_(rowStride), symbolsPerBlock_(symbolsPerBlock), rows_(2 * rowStride),
+      writer_(output), distances_{static_cast<std::uint32_t>(pixelBytes),
+                                  static_cast<std::uint32_t>(cellPixels * pixelBytes),
+                                  static_cast<std::uint32_t>(std::min(rowStride, longestDistance))},
+      // A candidate reaches back into the row above, never before it.
+      usable_{true, distances_[cell] < rowStride, rowStride <= longestDistance},
+      // A block is written before a row once it holds symbolsPerBlock
+      // symbols, so it never holds more than one row's more.
+      block_(distances_, std::min(symbolsPerBlock, rows * rowStride) + rowStride)
+{
+}
+
+template <Instructions instructions>
+std::size_t RowDeflater<instructions>::largestOutput(std::size_t rowStride, std::size_t rows,
+                                                     std::size_t symbolsPerBlock)
+{
+    // No block is longer than its symbols in fixed codes, where no byte
+    // takes more than nine bits: a literal takes eight or nine, a repeat of
+    // three bytes or more at most 31. A block is ended only once it holds
+    // symbolsPerBlock symbols, each of a byte or more, and its header and
+    // end code take ten bits.
+    const std::size_t bytes = rowStride * rows;
+    const std::size_t blocks = bytes / symbolsPerBlock + 1;
+    return bytes + bytes / 8 + 1 + 2 * blocks + 1 + 8;
+}
+
+template <Instructions instructions>
+void RowDeflater<instructions>::deflateRepeatedRow()
+{
+    std::uint32_t left = static_cast<std::uint32_t>(rowStride_);
+    while (left >= shortestRepeat) {
+        // Never leave one or two bytes, which no repeat can take.
+        std::uint32_t length = std::min(left, longestRepeat);
+        if (left - length != 0 && left - length < shortestRepeat) {
+            length = left - shortestRepeat;
+        }
+        block_.repeat(length, rowAbove);
+        left -= length;
+    }
+    const std::uint8_t* const row = nextRow();
+    for (std::size_t index = rowStride_ - left; index < rowStride_; ++index) {
+        block_.literal(row[index]);
+    }
+}
+
+template <Instructions instructions>
+void RowDeflater<instructions>::deflateRow()
+{
+    if (block_.size() >= symbolsPerBlock_) {
+        block_.write(writer_, false);
+    }
+    const std::uint8_t* const row = nextRow();
+    const bool first = rowsDone_ == 0;
+    ++rowsDone_;
+    if (!first && usable_[rowAbove] && std::memcmp(row, rows_.data(), rowStride_) == 0) {
+        deflateRepeatedRow();
+        return;
+    }
+    DeflateBlock& block = block_;
+    // Copies of their own, which live in registers: the block's counts could
+    // otherwise alias the fields.
+    const std::array<std::uint32_t, candidates> distances = distances_;
+    const std::array<bool, candidates> usable = usable_;
+    const std::size_t rowStride = rowStride_;
+#if defined(__SSE2__)
+    std::size_t lookedUntil = 0; // the sixteen places before it are looked at
+    std::uint32_t mayStart = 0;
+#endif
+    std::size_t position = 0;
+    while (position < rowStride) {
+        const auto longest = static_cast<std::uint32_t>(std::min<std::size_t>(longestRepeat, rowStride - position));
+        const std::uint8_t* const here = row + position;
+#if defined(__SSE2__)
+        if constexpr (instructions == Instructions::sse2) {
+            // Sixteen places at a time are looked at for whether they may
+            // start a repeat of three bytes or more (kept until the row
+            // passes them); those that cannot go out as literals at once,
+            // and the first that may is taken below.
+            if (!first && position + 32 <= rowStride) {
+                if (position >= lookedUntil) {
+                    lookedUntil = position + 16;
+                    mayStart = 0;
+                    for (std::size_t candidate = 0; candidate < candidates; ++candidate) {
+                        mayStart |= usable[candidate] ? repeatStarts(here, distances[candidate]) : 0u;
+                    }
+                    mayStart &= 0xFFFFu;
+                }
+                const std::size_t ahead = position + 16 - lookedUntil;
+                const std::uint32_t starts = mayStart >> ahead;
+                const std::size_t literals =
+                    starts == 0 ? 16 - ahead : static_cast<std::size_t>(std::countr_zero(starts));
+                if (literals > 0) {
+                    for (std::size_t index = 0; index < literals; ++index) {
+                        block.literal(here[index]);
+                    }
+                    position += literals;
+                    continue;
+                }
+            }
+        }
+#endif
+        // The longest repeat, the nearer candidate where two are as long
+        // (its distance takes fewer extra bits). Most bytes that start no
+        // repeat differ from every candidate's first byte, and a candidate
+        // that differs at the byte where the longest so far ends is no
+        // longer.
+        std::uint32_t length = 0;
+        std::size_t chosen = 0;
+        for (std::size_t candidate = 0; candidate < candidates && length < longest; ++candidate) {
+            const auto distance = static_cast<std::ptrdiff_t>(distances[candidate]);
+            if (usable[candidate] && (!first || position >= distances[candidate])
+                && here[length - distance] == here[length] && here[-distance] == here[0]) {
+                const std::uint32_t repeated = matchLength<instructions>(here, distances[candidate], longest);
+                if (repeated > length) {
+                    length = repeated;
+                    chosen = candidate;
+                }
+            }
+        }
+        if (length < shortestRepeat) {
+            block.literal(here[0]);
+            ++position;
+            continue;
+        }
+        block.repeat(length, chosen);
+        position += length;
+    }
+    std::memcpy(rows_.data(), row, rowStride_);
+}
+
+template <Instructions instructions>
+std::uint8_t* RowDeflater<instructions>::finish()
+{
+    block_.write(writer_, true);
+    return writer_.finish();
+}
+
+template class RowDeflater<Instructions::portable>;
+#if defined(__SSE2__)
+template class RowDeflater<Instructions::sse2>;
+#endif
+
+} // namespace biorhythm::png

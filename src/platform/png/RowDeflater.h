@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/png/BitWriter.h"
+#include "platform/png/DeflateBlock.h"
+#include "platform/png/Instructions.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace biorhythm::png {
+
+// The filtered image data (each row a filter byte, then its pixels), one row
+// at a time, as a deflate stream. A screen is long runs of one colour, rows
+// that repeat the row above, and dotted lines and text whose cells are
+// eight pixels wide, so the only repeats looked for are of the pixel
+// before, of the pixel eight before and of the row above: one pass, no
+// search. The row before
+// stays just before the row being written, so that both repeats reach back
+// into it; a repeat ends with its row. A row equal to the one above is
+// written as repeats of it without a look at its bytes. The pixel before is
+// `pixelBytes` back: one for packed colour numbers, three for RGB.
+//
+// The symbols go into blocks of about `symbolsPerBlock` each, every block
+// in deflate's fixed codes or in codes of its own, whichever is shorter.
+template <Instructions instructions>
+class RowDeflater {
+    static_assert(available<instructions>);
+
+public:
+    static constexpr std::size_t defaultSymbolsPerBlock = std::size_t{1} << 14;
+
+    // For `rows` rows of `rowStride` bytes.
+    RowDeflater(std::size_t rowStride, std::size_t rows, std::size_t pixelBytes, std::uint8_t* output,
+                std::size_t symbolsPerBlock = defaultSymbolsPerBlock);
+
+    // Where the next row goes.
+    std::uint8_t* nextRow() { return rows_.data() + rowStride_; }
+
+    // Takes in the row written at nextRow().
+    void deflateRow();
+
+    // Ends the stream; the end of the written bytes.
+    std::uint8_t* finish();
+
+    // The most bytes a stream of `rows` rows of `rowStride` bytes can take,
+    // with the eight bytes past its end that the writer may store.
+    static std::size_t largestOutput(std::size_t rowStride, std::size_t rows,
+                                     std::size_t symbolsPerBlock = defaultSymbolsPerBlock);
+
+private:
+    void deflateRepeatedRow();
+
+    // The candidate distances, in the order they are preferred.
+    enum Candidate : std::size_t { pixelBefore, cell, rowAbove, candidates };
+    static constexpr std::size_t cellPixels = 8;
+
+    std::size_t rowStride_;
+    std::size_t symbolsPerBlock_;
+    std::vector<std::uint8_t> rows_;
+    BitWriter writer_;
+    std::array<std::uint32_t, candidates> distances_;
+    // Deflate reaches back 32 KiB at most: longer rows repeat no row above.
+    std::array<bool, candidates> usable_;
+    DeflateBlock block_;
+    std::size_t rowsDone_ = 0;
+};
+
+} // namespace biorhythm::png
