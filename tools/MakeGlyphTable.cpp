@@ -6,7 +6,7 @@
 // A code whose character the font lacks fails the run, so a wrong font never
 // yields a table with holes in it.
 
-#include "PcfFont.h"
+#include "BitmapFont.h"
 
 #include <array>
 #include <cstdint>
@@ -95,7 +95,7 @@ std::array<char32_t, codeCount> readCodePage(const std::filesystem::path& path)
     return codePage;
 }
 
-std::array<CellGlyph, codeCount> collectGlyphs(const PcfFont& font, const std::array<char32_t, codeCount>& codePage)
+std::array<CellGlyph, codeCount> collectGlyphs(const BitmapFont& font, const std::array<char32_t, codeCount>& codePage)
 {
     std::array<CellGlyph, codeCount> glyphs{};
     std::string missing;
@@ -103,7 +103,7 @@ std::array<CellGlyph, codeCount> collectGlyphs(const PcfFont& font, const std::a
     glyphs[0].rows.assign(cellHeight, 0);
     for (int code = 1; code < codeCount; ++code) {
         const char32_t character = codePage[static_cast<std::size_t>(code)];
-        std::optional<CellGlyph> glyph = font.glyphFor(character, cellWidth, cellHeight);
+        std::optional<CellGlyph> glyph = font.glyphFor(character);
         if (!glyph) {
             // Appended piece by piece: g++ 12 at -O3 takes `" " + std::string`
             // for an overlapping copy and warns falsely (-Wrestrict).
@@ -207,7 +207,7 @@ int run(int argumentCount, char** arguments)
     const std::filesystem::path codePagePath = arguments[2];
     const std::filesystem::path outputPath = arguments[3];
 
-    const PcfFont font = loadPcfFont(fontPath);
+    const BitmapFont font(fontPath, cellWidth, cellHeight);
     const std::array<char32_t, codeCount> codePage = readCodePage(codePagePath);
     const std::array<CellGlyph, codeCount> glyphs = collectGlyphs(font, codePage);
     // Only the file names go into the output, so that it does not change
