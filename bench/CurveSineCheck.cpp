@@ -2,7 +2,8 @@
 // angle up to 32 radians, as the curves store the result: the row
 // offset 100 - 88 sin in single precision. Run it on a new C library or
 // compiler before trusting curveSine there; it prints the differences and
-// fails when there are any. About a minute on a dozen cores.
+// fails when there are any. CI runs it once (.ci/run): about half a minute
+// on two cores.
 
 #include "chart/CurveSine.h"
 

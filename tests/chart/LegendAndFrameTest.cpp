@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <string>
 
 namespace biorhythm {
@@ -32,24 +31,28 @@ TEST_F(Legend, CaptionsEndInColumn77WithTheirSampleLinesToTheLeft)
         int column;
         std::string caption;
         int colour;
-        std::uint16_t style;
+        // x = 430 to 520: the sample line runs from x = 442 to 508, its style
+        // (0xFF00, 0x7070, 0x3333) read from bit 15, one bit a pixel.
+        std::string line;
     };
     drawLegend(services);
-    for (const Row& expected : {Row{1, 70, "Physical", 1, 0xFF00}, Row{2, 66, "Intellectual", 2, 0x7070},
-                                Row{3, 69, "Emotional", 4, 0x3333}}) {
+    // clang-format off
+    const Row rows[] = {
+        {1, 70, "Physical", 1,
+         "............########........########........########........########........###............"},
+        {2, 66, "Intellectual", 2,
+         ".............###.....###.....###.....###.....###.....###.....###.....###.....##............"},
+        {3, 69, "Emotional", 4,
+         "..............##..##..##..##..##..##..##..##..##..##..##..##..##..##..##..##..#............"},
+    };
+    // clang-format on
+    for (const Row& expected : rows) {
         EXPECT_EQ(testing::textAt(screen(), expected.row, expected.column - 1, 78), " " + expected.caption + " ");
         EXPECT_EQ(testing::cellColour(screen(), expected.row, expected.column), expected.colour);
         EXPECT_EQ(testing::cellColour(screen(), expected.row, 77), expected.colour);
 
-        // From x = 442 to 508 the style runs from its bit 15.
         const int y = 11 * expected.row;
-        std::string line;
-        for (int x = 430; x <= 520; ++x) {
-            const bool inLine = x >= 442 && x <= 508;
-            const bool styleBit = inLine && ((expected.style >> (15 - (x - 442) % 16)) & 1) != 0;
-            line += styleBit ? '#' : '.';
-        }
-        EXPECT_EQ(rowPattern(screen(), y, expected.colour, 430, 520), line) << expected.caption;
+        EXPECT_EQ(rowPattern(screen(), y, expected.colour, 430, 520), expected.line) << expected.caption;
         EXPECT_EQ(rowPattern(screen(), y - 1, expected.colour, 430, 520), std::string(91, '.'));
         EXPECT_EQ(rowPattern(screen(), y + 1, expected.colour, 430, 520), std::string(91, '.'));
     }
@@ -58,17 +61,28 @@ TEST_F(Legend, CaptionsEndInColumn77WithTheirSampleLinesToTheLeft)
 TEST_F(Frame, DottedFrameLinesAndTheCentreLine)
 {
     drawFrame(services);
-    // Upper and lower lines: x = 1, 3, 9, 11, 17, 19, ... up to 610.
-    std::string dotted = ".";
-    // Centre line: x = 2 to 4, 18 to 20, ...
-    std::string centre = ".";
-    for (int x = 1; x <= 610; ++x) {
-        dotted += (x - 1) % 8 == 0 || (x - 1) % 8 == 2 ? '#' : '.';
-        const int place = (x - 1) % 16;
-        centre += place >= 1 && place <= 3 ? '#' : '.';
-    }
-    dotted += std::string(29, '.');
-    centre += std::string(29, '.');
+    // clang-format off
+    // Upper and lower lines: x = 1, 3, 9, 11, 17, 19, ... up to 609.
+    const std::string dotted =
+        ".#.#.....#.#.....#.#.....#.#.....#.#.....#.#.....#.#.....#.#.....#.#.....#.#...." // x = 0 to 79
+        ".#.#.....#.#.....#.#.....#.#.....#.#.....#.#.....#.#.....#.#.....#.#.....#.#...." // x = 80 to 159
+        ".#.#.....#.#.....#.#.....#.#.....#.#.....#.#.....#.#.....#.#.....#.#.....#.#...." // x = 160 to 239
+        ".#.#.....#.#.....#.#.....#.#.....#.#.....#.#.....#.#.....#.#.....#.#.....#.#...." // x = 240 to 319
+        ".#.#.....#.#.....#.#.....#.#.....#.#.....#.#.....#.#.....#.#.....#.#.....#.#...." // x = 320 to 399
+        ".#.#.....#.#.....#.#.....#.#.....#.#.....#.#.....#.#.....#.#.....#.#.....#.#...." // x = 400 to 479
+        ".#.#.....#.#.....#.#.....#.#.....#.#.....#.#.....#.#.....#.#.....#.#.....#.#...." // x = 480 to 559
+        ".#.#.....#.#.....#.#.....#.#.....#.#.....#.#.....#.............................."; // x = 560 to 639
+    // Centre line: x = 2 to 4, 18 to 20, ... 594 to 596, and 610.
+    const std::string centre =
+        "..###.............###.............###.............###.............###..........." // x = 0 to 79
+        "..###.............###.............###.............###.............###..........." // x = 80 to 159
+        "..###.............###.............###.............###.............###..........." // x = 160 to 239
+        "..###.............###.............###.............###.............###..........." // x = 240 to 319
+        "..###.............###.............###.............###.............###..........." // x = 320 to 399
+        "..###.............###.............###.............###.............###..........." // x = 400 to 479
+        "..###.............###.............###.............###.............###..........." // x = 480 to 559
+        "..###.............###.............###.............#............................."; // x = 560 to 639
+    // clang-format on
     EXPECT_EQ(rowPattern(screen(), 58, 15, 0, 639), dotted);
     EXPECT_EQ(rowPattern(screen(), 276, 15, 0, 639), dotted);
     EXPECT_EQ(rowPattern(screen(), 167, 15, 0, 639), centre);

@@ -30,7 +30,7 @@ def test(arguments):
             run.type(KEYS)
             capture = run.wait_for_screen(pictures.on_display_of_depth(chart, bits), f"the chart at depth {depth}",
                                           keep_as=os.path.join(keep_directory, f"depth-{depth}-actual.ppm"))
-            check(any(0 in row for row in capture.rows), f"no black pixel at depth {depth}")
+            check((capture.pixels == 0).any(), f"no black pixel at depth {depth}")
             run.type("n")
             status = run.wait_for_exit()
             check(status == 0, f"depth {depth}: exit status {status} after \"n\": {run.output()}")

@@ -6,148 +6,156 @@ its client area: a sharp whole-number enlargement, then one smooth step that
 only shrinks. An output pixel that lies wholly inside one screen pixel must
 therefore show exactly that pixel's colour; only a pixel that straddles the
 line between two screen pixels may be a blend of the two.
+
+Pillow decodes the PNG files and NumPy holds the pixels: a capture is a
+height x width array of 0xRRGGBB values, a screen one of palette indices.
 """
 
+import io
 import re
 import struct
-import zlib
 from dataclasses import dataclass
+
+import numpy
+from PIL import Image
 
 SCREEN_WIDTH = 640
 SCREEN_HEIGHT = 350
 SHAPE_WIDTH = 4
 SHAPE_HEIGHT = 3
-# Shrinking mixes neighbours, which can move the edge of the lit part by a
-# pixel either way.
+# Shrinking blends neighbours into each other, which can move the edge of
+# the lit part by a pixel either way.
 SHRUNK_BOUNDS_SLACK = 2
 # A mix may be rounded a step or two past the colours it mixes.
 BLEND_SLACK = 2
 # Besides one output row inside each screen row, every so many rows are
 # compared as well, those across the line between two screen rows included.
 ROW_SAMPLE_STEP = 4
-# Shrinking blends neighbours into each other, which can move the edge of
-# the lit part by a pixel either way.
-SHRUNK_BOUNDS_SLACK = 2
+
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+PALETTE_TYPE = 3
+RGB_TYPE = 2
+RGBA_TYPE = 6
 
 
-@dataclass
+@dataclass(eq=False)
 class IndexedScreen:
-    """A palette image: one palette index per pixel, rows from the top, and
-    the palette as 0xRRGGBB."""
+    """A palette image: a height x width array of palette indices, and the
+    palette as a list of 0xRRGGBB."""
 
     width: int
     height: int
-    indices: bytes
+    indices: numpy.ndarray
     palette: list
 
     def index(self, x, y):
-        return self.indices[y * self.width + x]
+        return int(self.indices[y, x])
 
     def colour(self, x, y):
         return self.palette[self.index(x, y)]
 
+    def colours(self):
+        """The screen as a height x width array of 0xRRGGBB."""
+        return numpy.asarray(self.palette, dtype=numpy.uint32)[self.indices]
 
-@dataclass
+    def same_as(self, other):
+        """The same size, palette and index of every pixel."""
+        return ((self.width, self.height, self.palette) == (other.width, other.height, other.palette)
+                and numpy.array_equal(self.indices, other.indices))
+
+
+@dataclass(eq=False)
 class Capture:
-    """A window's pixels as 0xRRGGBB, rows from the top."""
+    """A window's pixels: a height x width array of 0xRRGGBB."""
 
     width: int
     height: int
-    rows: list  # one list of ints per row
+    pixels: numpy.ndarray
 
     def colour(self, x, y):
-        return self.rows[y][x]
+        return int(self.pixels[y, x])
 
 
-def _png_chunks(data):
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("not a PNG file")
-    position = 8
-    while position < len(data):
-        (length,) = struct.unpack(">I", data[position:position + 4])
-        kind = data[position + 4:position + 8]
-        yield kind, data[position + 8:position + 8 + length]
-        position += 12 + length
+def _packed(channels):
+    return (channels[0] << 16) | (channels[1] << 8) | channels[2]
 
 
-def _paeth(left, above, upper_left):
-    estimate = left + above - upper_left
-    to_left = abs(estimate - left)
-    to_above = abs(estimate - above)
-    to_upper_left = abs(estimate - upper_left)
-    if to_left <= to_above and to_left <= to_upper_left:
-        return left
-    if to_above <= to_upper_left:
-        return above
-    return upper_left
+def packed_colours(rgb):
+    """An array of channels, a last axis of 3, as 0xRRGGBB values."""
+    rgb = rgb.astype(numpy.uint32)
+    return (rgb[..., 0] << 16) | (rgb[..., 1] << 8) | rgb[..., 2]
 
 
-def _unfilter(raw, row_bytes, height, pixel_bytes):
-    rows = []
-    previous = bytearray(row_bytes)
-    position = 0
-    for _ in range(height):
-        filter_type = raw[position]
-        line = bytearray(raw[position + 1:position + 1 + row_bytes])
-        position += 1 + row_bytes
-        for i in range(row_bytes):
-            left = line[i - pixel_bytes] if i >= pixel_bytes else 0
-            above = previous[i]
-            upper_left = previous[i - pixel_bytes] if i >= pixel_bytes else 0
-            if filter_type == 1:
-                line[i] = (line[i] + left) & 0xFF
-            elif filter_type == 2:
-                line[i] = (line[i] + above) & 0xFF
-            elif filter_type == 3:
-                line[i] = (line[i] + (left + above) // 2) & 0xFF
-            elif filter_type == 4:
-                line[i] = (line[i] + _paeth(left, above, upper_left)) & 0xFF
-            elif filter_type != 0:
-                raise ValueError(f"unknown PNG filter {filter_type}")
-        rows.append(bytes(line))
-        previous = line
-    return rows
+def _channels(colour):
+    return (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF
+
+
+def _channel_array(colours):
+    """0xRRGGBB values as an array of their channels, a last axis of 3."""
+    colours = numpy.asarray(colours, dtype=numpy.int32)
+    return numpy.stack([(colours >> 16) & 0xFF, (colours >> 8) & 0xFF, colours & 0xFF], axis=-1)
+
+
+def _png_header_of(data, name):
+    """Width, height, bit depth, colour type and interlace method of a PNG
+    file's bytes; the header is always the file's first chunk."""
+    if data[:8] != PNG_SIGNATURE or data[12:16] != b"IHDR":
+        raise ValueError(f"{name}: not a PNG file")
+    width, height, bit_depth, colour_type, _, _, interlace = struct.unpack(">IIBBBBB", data[16:29])
+    return width, height, bit_depth, colour_type, interlace
+
+
+def _read_bytes(path):
+    with open(path, "rb") as stream:
+        return stream.read()
+
+
+def _decoded(data):
+    picture = Image.open(io.BytesIO(data), formats=["PNG"])
+    picture.load()
+    return picture
+
+
+def png_header(path):
+    """Width, height, bit depth and colour type of a PNG file."""
+    return _png_header_of(_read_bytes(path), path)[:4]
 
 
 def read_indexed_png(path):
     """Reads a non-interlaced palette PNG of bit depth 1, 2, 4 or 8."""
-    with open(path, "rb") as stream:
-        data = stream.read()
-    header = None
-    palette = []
-    compressed = bytearray()
-    for kind, body in _png_chunks(data):
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"PLTE":
-            palette = [(body[i] << 16) | (body[i + 1] << 8) | body[i + 2] for i in range(0, len(body), 3)]
-        elif kind == b"IDAT":
-            compressed += body
-    if header is None:
-        raise ValueError(f"{path}: no PNG header")
-    width, height, bit_depth, colour_type, _, _, interlace = header
-    if colour_type != 3 or interlace != 0 or bit_depth not in (1, 2, 4, 8):
+    data = _read_bytes(path)
+    width, height, bit_depth, colour_type, interlace = _png_header_of(data, path)
+    if colour_type != PALETTE_TYPE or interlace != 0 or bit_depth not in (1, 2, 4, 8):
         raise ValueError(f"{path}: not a plain palette PNG")
-    row_bytes = (width * bit_depth + 7) // 8
-    rows = _unfilter(zlib.decompress(bytes(compressed)), row_bytes, height, 1)
-    per_byte = 8 // bit_depth
-    mask = (1 << bit_depth) - 1
-    indices = bytearray()
-    for line in rows:
-        for x in range(width):
-            byte = line[x // per_byte]
-            shift = 8 - bit_depth * (x % per_byte + 1)
-            indices.append((byte >> shift) & mask)
-    return IndexedScreen(width, height, bytes(indices), palette)
+    picture = _decoded(data)
+    # The palette exactly as the file's PLTE chunk holds it, however many
+    # entries that is.
+    palette_mode, palette_bytes = picture.palette.getdata()
+    if palette_mode != "RGB":
+        raise ValueError(f"{path}: a palette of {palette_mode}, not RGB")
+    channels = numpy.frombuffer(palette_bytes, dtype=numpy.uint8).reshape(-1, 3)
+    palette = packed_colours(channels).tolist()
+    indices = numpy.asarray(picture, dtype=numpy.uint8)
+    return IndexedScreen(width, height, indices, palette)
 
 
-def _channel_table(colour_map, shift):
-    """For DirectColor and PseudoColor windows: pixel field to 8-bit channel."""
-    return [entry[shift] >> 8 for entry in colour_map]
+def read_rgb_png(source, alpha_allowed=False):
+    """Reads a non-interlaced 8-bit RGB PNG (RGBA too with alpha_allowed,
+    the alpha left out) from a path or from the file's bytes, as a Capture."""
+    data, name = (bytes(source), "the PNG data") if isinstance(source, (bytes, bytearray)) else (
+        _read_bytes(source), source)
+    width, height, bit_depth, colour_type, interlace = _png_header_of(data, name)
+    allowed = (RGB_TYPE, RGBA_TYPE) if alpha_allowed else (RGB_TYPE,)
+    if colour_type not in allowed or bit_depth != 8 or interlace != 0:
+        kinds = "8-bit RGB or RGBA" if alpha_allowed else "8-bit RGB"
+        raise ValueError(f"{name}: not a plain {kinds} PNG")
+    rgb = numpy.asarray(_decoded(data))[..., :3]
+    return Capture(width, height, packed_colours(rgb))
 
 
 def channel_from_bits(value, bits):
-    """A channel of `bits` bits as 8 bits, its largest value 255."""
+    """A channel of `bits` bits as 8 bits, its largest value 255; value may
+    be a whole number or an array of them."""
     if bits >= 8:
         return value >> (bits - 8)
     largest = (1 << bits) - 1
@@ -159,7 +167,7 @@ def on_display_of_depth(screen, bits):
     shows it, read back as read_xwd does: each 8-bit channel cut to its top
     bits, then widened again."""
     def shown(colour):
-        channels = [(colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF]
+        channels = _channels(colour)
         return _packed([channel_from_bits(channels[c] >> (8 - bits[c]), bits[c]) for c in range(3)])
     return IndexedScreen(screen.width, screen.height, screen.indices, [shown(colour) for colour in screen.palette])
 
@@ -177,67 +185,57 @@ def read_xwd(data):
                   for i in range(colour_count)]
     pixels_start = header_size + 12 * colour_count
     pixel_bytes = bits_per_pixel // 8
-    order = "little" if byte_order == 0 else "big"
+    if len(data) < pixels_start + height * bytes_per_line:
+        raise ValueError(f"the xwd dump ends before its {height} rows of {bytes_per_line} bytes")
+
+    lines = numpy.frombuffer(data, dtype=numpy.uint8, count=height * bytes_per_line, offset=pixels_start)
+    pixel_fields = lines.reshape(height, bytes_per_line)[:, :width * pixel_bytes].reshape(height, width, pixel_bytes)
+    # Byte order 0 is least significant byte first.
+    significance = range(pixel_bytes) if byte_order == 0 else range(pixel_bytes - 1, -1, -1)
+    values = numpy.zeros((height, width), dtype=numpy.uint32)
+    for position, byte_number in enumerate(significance):
+        values |= pixel_fields[..., position].astype(numpy.uint32) << (8 * byte_number)
 
     def shift_of(mask):
         return (mask & -mask).bit_length() - 1
 
-    shifts = [shift_of(red_mask), shift_of(green_mask), shift_of(blue_mask)]
-    masks = [red_mask, green_mask, blue_mask]
-    widths = [(masks[c] >> shifts[c]).bit_length() for c in range(3)]
-    # A direct colour map may change the channels; a true colour one never does.
+    # A direct colour map may change the channels; a true colour one never
+    # does. A field the map does not reach keeps its value.
     mapped = visual_class == 5 and colour_count > 0
-    tables = [_channel_table(colour_map, channel + 1) for channel in range(3)] if mapped else None
-    identity = (red_mask, green_mask, blue_mask) == (0xFF0000, 0xFF00, 0xFF) and (
-        not mapped or all(table == list(range(len(table))) for table in tables))
-
-    rows = []
-    for y in range(height):
-        start = pixels_start + y * bytes_per_line
-        line = data[start:start + width * pixel_bytes]
-        if pixel_bytes == 4 and order == "little":
-            values = memoryview(line).cast("I").tolist()
+    channels = []
+    for channel, mask in enumerate((red_mask, green_mask, blue_mask)):
+        shift = shift_of(mask)
+        field = (values & mask) >> shift
+        width_bits = (mask >> shift).bit_length()
+        if mapped:
+            table = [entry[channel + 1] >> 8 for entry in colour_map]
+            lookup = numpy.arange(max(len(table), (mask >> shift) + 1), dtype=numpy.uint32)
+            lookup[:len(table)] = table
+            channels.append(lookup[field])
         else:
-            values = [int.from_bytes(line[i:i + pixel_bytes], order) for i in range(0, len(line), pixel_bytes)]
-        if identity:
-            rows.append([value & 0xFFFFFF for value in values])
-            continue
-        row = []
-        for value in values:
-            channels = [(value & masks[c]) >> shifts[c] for c in range(3)]
-            if tables is not None:
-                channels = [tables[c][channels[c]] if channels[c] < len(tables[c]) else channels[c]
-                            for c in range(3)]
-            else:
-                channels = [channel_from_bits(channels[c], widths[c]) for c in range(3)]
-            row.append((channels[0] << 16) | (channels[1] << 8) | channels[2])
-        rows.append(row)
-    return Capture(width, height, rows)
+            channels.append(channel_from_bits(field, width_bits))
+    return Capture(width, height, _packed(channels).astype(numpy.uint32))
 
 
 def read_ppm(path):
     """A binary PPM (P6, 8 bits a channel), such as a frame the present shim
     kept, as a capture."""
-    with open(path, "rb") as stream:
-        data = stream.read()
+    data = _read_bytes(path)
     match = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
     if match is None:
         raise ValueError(f"{path} is not a binary PPM picture")
     width, height = int(match.group(1)), int(match.group(2))
-    body = data[match.end():]
-    rows = []
-    for y in range(height):
-        line = body[y * width * 3:(y + 1) * width * 3]
-        rows.append([(line[i] << 16) | (line[i + 1] << 8) | line[i + 2] for i in range(0, len(line), 3)])
-    return Capture(width, height, rows)
+    if len(data) - match.end() < width * height * 3:
+        raise ValueError(f"{path} ends before its {width} x {height} pixels")
+    rgb = numpy.frombuffer(data, dtype=numpy.uint8, count=width * height * 3, offset=match.end())
+    return Capture(width, height, packed_colours(rgb.reshape(height, width, 3)))
 
 
 def write_ppm(path, capture):
     """Keeps a capture for a person to look at when a test fails."""
     with open(path, "wb") as stream:
         stream.write(f"P6\n{capture.width} {capture.height}\n255\n".encode())
-        for row in capture.rows:
-            stream.write(b"".join(value.to_bytes(3, "big") for value in row))
+        stream.write(_channel_array(capture.pixels).astype(numpy.uint8).tobytes())
 
 
 @dataclass(frozen=True)
@@ -264,15 +262,8 @@ def _owners(shown, source):
     """For each output pixel along a side `shown` pixels long, the first and
     last screen pixel its span covers: the same one where it lies wholly
     inside one screen pixel."""
-    return [((position * source) // shown, ((position + 1) * source - 1) // shown) for position in range(shown)]
-
-
-def _channels(colour):
-    return (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF
-
-
-def _packed(channels):
-    return (channels[0] << 16) | (channels[1] << 8) | channels[2]
+    positions = numpy.arange(shown)
+    return (positions * source) // shown, ((positions + 1) * source - 1) // shown
 
 
 @dataclass
@@ -316,32 +307,27 @@ class Comparison:
 
 
 def _count_lit_border(capture, picture):
-    lit = 0
-    for y, row in enumerate(capture.rows):
-        if picture.y <= y < picture.y + picture.height:
-            lit += sum(1 for value in row[:picture.x] if value != 0)
-            lit += sum(1 for value in row[picture.x + picture.width:] if value != 0)
-        else:
-            lit += sum(1 for value in row if value != 0)
-    return lit
+    lit = capture.pixels != 0
+    inside = lit[picture.y:picture.y + picture.height, picture.x:picture.x + picture.width]
+    return int(numpy.count_nonzero(lit)) - int(numpy.count_nonzero(inside))
 
 
-def lit_bounds(width, height, lit):
-    """The smallest rectangle holding every (x, y) for which lit(x, y), or
-    None."""
-    columns = [x for x in range(width) if any(lit(x, y) for y in range(height))]
-    rows = [y for y in range(height) if any(lit(x, y) for x in range(width))]
-    if not columns:
+def lit_bounds(lit):
+    """The smallest rectangle holding every lit pixel of a height x width
+    array of truth values, or None."""
+    rows = numpy.flatnonzero(lit.any(axis=1))
+    columns = numpy.flatnonzero(lit.any(axis=0))
+    if columns.size == 0:
         return None
-    return Rectangle(columns[0], rows[0], columns[-1] - columns[0] + 1, rows[-1] - rows[0] + 1)
+    return Rectangle(int(columns[0]), int(rows[0]), int(columns[-1] - columns[0] + 1), int(rows[-1] - rows[0] + 1))
 
 
 def _compare_shrunk(capture, screen, result):
     """A picture smaller than the screen cannot keep every pixel; it must
     still be all there, lit where the screen is lit, in its 4:3 place."""
     picture = result.picture
-    source = lit_bounds(screen.width, screen.height, lambda x, y: screen.index(x, y) != 0)
-    shown = lit_bounds(capture.width, capture.height, lambda x, y: capture.rows[y][x] != 0)
+    source = lit_bounds(screen.indices != 0)
+    shown = lit_bounds(capture.pixels != 0)
     if source is None or shown is None:
         result.shrunk_bounds_error = 0 if source == shown else None
         return result
@@ -356,37 +342,21 @@ def _compare_shrunk(capture, screen, result):
     return result
 
 
-def _rows_to_check(row_owners):
+def _rows_to_check(first_rows, last_rows):
     """The output rows compared: for each screen row one that lies inside it
     (or its middle one, where none does), so that every screen pixel is
     seen, and every ROW_SAMPLE_STEP-th row besides, blended ones included."""
     chosen = {}
-    for output_y, (first, last) in enumerate(row_owners):
+    for output_y, (first, last) in enumerate(zip(first_rows.tolist(), last_rows.tolist())):
         if first == last:
             chosen.setdefault(first, []).append(output_y)
     rows = {candidates[len(candidates) // 2] for candidates in chosen.values()}
-    for screen_y in range(row_owners[-1][1] + 1):
+    middles = (first_rows + last_rows) / 2
+    for screen_y in range(int(last_rows[-1]) + 1):
         if screen_y not in chosen:
-            rows.add(min(range(len(row_owners)), key=lambda y: abs(sum(row_owners[y]) / 2 - screen_y)))
-    rows.update(range(0, len(row_owners), ROW_SAMPLE_STEP))
-    return sorted(rows)
-
-
-class _MixRanges:
-    """The channel range of each set of palette indices, worked out once."""
-
-    def __init__(self, palette):
-        self.palette = palette
-        self.known = {}
-
-    def of(self, indices):
-        found = self.known.get(indices)
-        if found is None:
-            covered = [_channels(self.palette[index]) for index in indices]
-            found = (tuple(min(colour[i] for colour in covered) for i in range(3)),
-                     tuple(max(colour[i] for colour in covered) for i in range(3)))
-            self.known[indices] = found
-        return found
+            rows.add(int(numpy.argmin(numpy.abs(middles - screen_y))))
+    rows.update(range(0, len(first_rows), ROW_SAMPLE_STEP))
+    return numpy.array(sorted(rows))
 
 
 def compare(capture, screen, first_fault_only=False):
@@ -399,10 +369,9 @@ def compare(capture, screen, first_fault_only=False):
     only: the lit part of the screen must fill the same part of it, to within
     a pixel or two.
 
-    With first_fault_only the comparison ends at the first row with a fault,
-    its counts then partial: a wait that captures again and again until the
-    window is drawn does not go through every pixel of each picture that is
-    not there yet."""
+    With first_fault_only a lit border ends the comparison there, the
+    picture itself not compared: a wait that captures again and again until
+    the window is drawn learns soonest that it is not there yet."""
     picture = letterbox(capture.width, capture.height)
     result = Comparison(picture)
     result.border_lit = _count_lit_border(capture, picture)
@@ -411,66 +380,39 @@ def compare(capture, screen, first_fault_only=False):
     if picture.width < screen.width or picture.height < screen.height:
         return _compare_shrunk(capture, screen, result)
 
-    palette = screen.palette
-    indices = screen.indices
-    mixes = _MixRanges(palette)
-    column_owners = _owners(picture.width, screen.width)
-    row_owners = _owners(picture.height, screen.height)
-    for output_y in _rows_to_check(row_owners):
-        first_row, last_row = row_owners[output_y]
-        starts = range(first_row * screen.width, (last_row + 1) * screen.width, screen.width)
-        got_row = capture.rows[picture.y + output_y][picture.x:picture.x + picture.width]
-        for output_x, ((first_column, last_column), got) in enumerate(zip(column_owners, got_row)):
-            if first_row == last_row and first_column == last_column:
-                result.sharp_checked += 1
-                expected = palette[indices[starts[0] + first_column]]
-                if got != expected:
-                    result.sharp_mismatches += 1
-                    if result.first_sharp_mismatch is None:
-                        result.first_sharp_mismatch = (picture.x + output_x, picture.y + output_y, expected, got)
-                continue
-            result.blended_checked += 1
-            lowest, highest = mixes.of(frozenset(indices[start + column] for start in starts
-                                                 for column in range(first_column, last_column + 1)))
-            channels = _channels(got)
-            if any(channels[i] < lowest[i] - BLEND_SLACK or channels[i] > highest[i] + BLEND_SLACK
-                   for i in range(3)):
-                result.blended_mismatches += 1
-                if result.first_blended_mismatch is None:
-                    result.first_blended_mismatch = (picture.x + output_x, picture.y + output_y,
-                                                     _packed(lowest), _packed(highest), got)
-        if first_fault_only and (result.sharp_mismatches or result.blended_mismatches):
-            return result
+    first_columns, last_columns = _owners(picture.width, screen.width)
+    first_rows, last_rows = _owners(picture.height, screen.height)
+    checked_rows = _rows_to_check(first_rows, last_rows)
+    top, bottom = first_rows[checked_rows], last_rows[checked_rows]
+    got = capture.pixels[picture.y + checked_rows, picture.x:picture.x + picture.width]
+
+    # The picture at least as large as the screen, an output pixel spans one
+    # or two screen pixels each way: the four corners of its span are all it
+    # covers.
+    screen_channels = _channel_array(screen.colours())
+    corners = numpy.stack([screen_channels[rows][:, columns] for rows in (top, bottom)
+                           for columns in (first_columns, last_columns)])
+    lowest, highest = corners.min(axis=0), corners.max(axis=0)
+    sharp = (top == bottom)[:, None] & (first_columns == last_columns)[None, :]
+
+    expected = packed_colours(lowest)
+    sharp_wrong = sharp & (got != expected)
+    got_channels = _channel_array(got)
+    blended_wrong = ~sharp & ((got_channels < lowest - BLEND_SLACK) | (got_channels > highest + BLEND_SLACK)).any(axis=2)
+
+    result.sharp_checked = int(numpy.count_nonzero(sharp))
+    result.sharp_mismatches = int(numpy.count_nonzero(sharp_wrong))
+    result.blended_checked = int(sharp.size - result.sharp_checked)
+    result.blended_mismatches = int(numpy.count_nonzero(blended_wrong))
+    # The first fault in reading order: row by row from the top, each from
+    # the left.
+    if result.sharp_mismatches:
+        row, column = numpy.argwhere(sharp_wrong)[0]
+        result.first_sharp_mismatch = (picture.x + int(column), picture.y + int(checked_rows[row]),
+                                       int(expected[row, column]), int(got[row, column]))
+    if result.blended_mismatches:
+        row, column = numpy.argwhere(blended_wrong)[0]
+        result.first_blended_mismatch = (picture.x + int(column), picture.y + int(checked_rows[row]),
+                                         int(packed_colours(lowest[row, column])),
+                                         int(packed_colours(highest[row, column])), int(got[row, column]))
     return result
-
-
-def png_header(path):
-    """Width, height, bit depth and colour type of a PNG file."""
-    with open(path, "rb") as stream:
-        data = stream.read()
-    for kind, body in _png_chunks(data):
-        if kind == b"IHDR":
-            width, height, bit_depth, colour_type = struct.unpack(">IIBB", body[:10])
-            return width, height, bit_depth, colour_type
-    raise ValueError(f"{path}: no PNG header")
-
-
-def read_rgb_png(path):
-    """Reads a non-interlaced 8-bit RGB PNG as a Capture."""
-    with open(path, "rb") as stream:
-        data = stream.read()
-    header = None
-    compressed = bytearray()
-    for kind, body in _png_chunks(data):
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            compressed += body
-    if header is None:
-        raise ValueError(f"{path}: no PNG header")
-    width, height, bit_depth, colour_type, _, _, interlace = header
-    if colour_type != 2 or bit_depth != 8 or interlace != 0:
-        raise ValueError(f"{path}: not a plain 8-bit RGB PNG")
-    rows = _unfilter(zlib.decompress(bytes(compressed)), width * 3, height, 3)
-    return Capture(width, height, [[int.from_bytes(line[i:i + 3], "big") for i in range(0, width * 3, 3)]
-                                   for line in rows])

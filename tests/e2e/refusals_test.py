@@ -77,7 +77,7 @@ def main():
                 fail(f"{name}: the screen to compare with was not drawn: {other.stderr!r}")
                 continue
             shown, expected = pictures.read_indexed_png(path), pictures.read_indexed_png(other_path)
-            if (shown.indices, shown.palette) != (expected.indices, expected.palette):
+            if not shown.same_as(expected):
                 fail(f"{name}: the screen differs from that of {same_as}")
     finish()
 

@@ -66,10 +66,10 @@ def main():
             fail(f"--scale 3: exit status {completed.returncode}, header {header}")
         else:
             enlarged = pictures.read_indexed_png(path("scale3.png"))
-            wrong = sum(1 for y in range(0, 1050, 7) for x in range(1920)
-                        if enlarged.index(x, y) != screen.index(x // 3, y // 3))
+            squares = screen.indices.repeat(3, axis=0).repeat(3, axis=1)
+            wrong = int((enlarged.indices != squares).sum())
             if wrong or enlarged.palette != screen.palette:
-                fail(f"--scale 3: {wrong} sampled pixels differ from the screen's")
+                fail(f"--scale 3: {wrong} pixels differ from the screen's")
 
         # Stretched, it is the window's picture: compared as a window capture is.
         completed = run(shot_program, [*CHART, "--aspect", "--out", path("aspect.png"), *BIRTH], directory)

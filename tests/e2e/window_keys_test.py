@@ -60,9 +60,7 @@ def save_and_check(run, spy, directory, key, chart, others_before):
     (name,) = new
     check(NAME.fullmatch(name), f"{key} saved as {name}")
     saved = pictures.read_indexed_png(os.path.join(directory, name))
-    check((saved.width, saved.height, saved.indices, saved.palette) ==
-          (chart.width, chart.height, chart.indices, chart.palette),
-          f"{name} is not the screen biorhythm-shot writes")
+    check(saved.same_as(chart), f"{name} is not the screen biorhythm-shot writes")
     for other, content in others_before.items():
         with open(os.path.join(directory, other), "rb") as stream:
             check(stream.read() == content, f"{key} changed {other}")

@@ -8,6 +8,8 @@ usage: page_test.py TEST SITE_DIRECTORY BIORHYTHM_SHOT
 
 import os
 
+import numpy
+
 import webpage
 from webpage import BAR_HEIGHT, Page, check, pictures, wait_until
 
@@ -155,7 +157,7 @@ def save_png(server, shot, scratch):
         saved = pictures.read_indexed_png(os.path.join(page.browser.downloads, files[0]))
         check((saved.width, saved.height) == (640, 350), f"the saved picture is {saved.width} x {saved.height}")
         check(saved.palette == expected.palette, "the saved palette differs from biorhythm-shot's")
-        check(saved.indices == expected.indices, "the saved pixels differ from biorhythm-shot's")
+        check(numpy.array_equal(saved.indices, expected.indices), "the saved pixels differ from biorhythm-shot's")
         with open(os.path.join(page.browser.downloads, files[0]), "rb") as stream:
             header = stream.read(33)
         check(header[24:26] == bytes([4, 3]), "the saved PNG is not a 4-bit palette image")
@@ -214,7 +216,7 @@ def picture_at_4_to_3(server, shot, scratch):
 def screen_area(capture):
     """The part of a screenshot above the line of controls."""
     height = capture.height - BAR_HEIGHT
-    return pictures.Capture(capture.width, height, capture.rows[:height])
+    return pictures.Capture(capture.width, height, capture.pixels[:height])
 
 
 def resizing(server, shot, scratch):
@@ -226,7 +228,7 @@ def resizing(server, shot, scratch):
         page.open("?9-15-73")
         road = page.expected("road", today=ROAD_TODAY, arguments=["9-15-73"])
         page.wait_for_screen(road, "the road example chart")
-        colours = set(road.palette[index] for index in road.indices)
+        colours = set(numpy.unique(road.colours()).tolist())
         for width, height, scale in [(1500, 600, 1), (600, 1000, 1), (1000, 782, 1), (777, 555, 1),
                                      (1283, 1001, 1), (400, 332, 1), (700, 532, 2), (641, 433, 1.5)]:
             page.set_viewport(width, height, scale)
@@ -250,13 +252,13 @@ def resizing(server, shot, scratch):
                 comparison = pictures.compare(screen_area(capture), road)
                 check(comparison.matches, f"the screenshot at {width} x {height}: " + comparison.describe())
                 continue
-            inside = [capture.rows[y][x]
-                      for y in range(round(wanted.y * scale) + 1, round((wanted.y + wanted.height) * scale) - 1)
-                      for x in range(round(wanted.x * scale) + 1, round((wanted.x + wanted.width) * scale) - 1)]
-            blended = set(inside) - colours
+            inside = set(numpy.unique(capture.pixels[
+                round(wanted.y * scale) + 1:round((wanted.y + wanted.height) * scale) - 1,
+                round(wanted.x * scale) + 1:round((wanted.x + wanted.width) * scale) - 1]).tolist())
+            blended = inside - colours
             check(not blended, f"at {width} x {height} (x {scale}) the picture shows colours the chart does not "
                                f"have, blends: {sorted(blended)[:5]}")
-            check(colours <= set(inside), f"at {width} x {height} (x {scale}) colours of the chart are missing")
+            check(colours <= inside, f"at {width} x {height} (x {scale}) colours of the chart are missing")
 
 
 SHORTCUTS = [

@@ -6,10 +6,10 @@ screen read back from its canvas; beside the headless renderer's screens.
 import base64
 import json
 import os
-import struct
 import sys
 import time
-import zlib
+
+import numpy
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
@@ -85,30 +85,6 @@ def fixed_clock_script(epoch_milliseconds):
   FixedDate.parse = RealDate.parse;
   globalThis.Date = FixedDate;
 }})();"""
-
-
-def read_png_colours(data):
-    """A truecolour PNG of bit depth 8 (a screenshot) as a pictures.Capture."""
-    header = None
-    compressed = bytearray()
-    position = 8
-    while position < len(data):
-        (length,) = struct.unpack(">I", data[position:position + 4])
-        kind = data[position + 4:position + 8]
-        body = data[position + 8:position + 8 + length]
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            compressed += body
-        position += 12 + length
-    width, height, bit_depth, colour_type, _, _, interlace = header
-    if bit_depth != 8 or colour_type not in (2, 6) or interlace != 0:
-        raise ValueError("not a plain 8-bit RGB or RGBA PNG")
-    pixel_bytes = 3 if colour_type == 2 else 4
-    rows = pictures._unfilter(zlib.decompress(bytes(compressed)), width * pixel_bytes, height, pixel_bytes)
-    return pictures.Capture(width, height, [
-        [(row[x * pixel_bytes] << 16) | (row[x * pixel_bytes + 1] << 8) | row[x * pixel_bytes + 2]
-         for x in range(width)] for row in rows])
 
 
 CANVAS_PIXELS = """(() => {
@@ -187,26 +163,28 @@ class Page:
         return self.browser.evaluate(f"document.getElementById({json.dumps(element_id)}).textContent")
 
     def canvas_colours(self):
-        data = base64.b64decode(self.browser.evaluate(CANVAS_PIXELS))
-        return [(data[index] << 16) | (data[index + 1] << 8) | data[index + 2] for index in range(0, len(data), 3)]
+        """The canvas's pixels as a flat array of 0xRRGGBB, row by row."""
+        channels = numpy.frombuffer(base64.b64decode(self.browser.evaluate(CANVAS_PIXELS)), dtype=numpy.uint8)
+        return pictures.packed_colours(channels.reshape(-1, 3))
 
     def expected(self, name, keys="", today=None, arguments=()):
         return xsession.render_shot(self.shot, self.scratch, name, keys=keys, today=today, arguments=arguments)
 
     def wait_for_screen(self, screen, description, timeout_seconds=60):
         """Waits until the canvas holds exactly the screen, pixel by pixel."""
-        wanted = [screen.palette[index] for index in screen.indices]
+        wanted = screen.colours().ravel()
         seen = {"colours": None}
 
         def matches():
             seen["colours"] = self.canvas_colours()
-            return seen["colours"] == wanted
+            return numpy.array_equal(seen["colours"], wanted)
 
         if wait_until(matches, timeout_seconds, interval_seconds=0.1):
             return
-        colours = seen["colours"] or []
-        differing = [index for index, (got, want) in enumerate(zip(colours, wanted)) if got != want]
-        first = differing[0] if differing else None
+        colours = seen["colours"] if seen["colours"] is not None else wanted[:0]
+        shared = min(len(colours), len(wanted))
+        differing = numpy.flatnonzero(colours[:shared] != wanted[:shared])
+        first = int(differing[0]) if len(differing) else None
         where = f"first at x={first % SCREEN_WIDTH}, y={first // SCREEN_WIDTH}" if first is not None else ""
         raise TestFailure(f"{description}: after {timeout_seconds} s the canvas still differs from "
                           f"biorhythm-shot's screen in {len(differing)} pixels {where}")
@@ -216,7 +194,7 @@ class Page:
         check(reached, f"the line under the screen says {self.text_of('status')!r}, not {text!r}")
 
     def screenshot(self):
-        return read_png_colours(self.browser.screenshot())
+        return pictures.read_rgb_png(self.browser.screenshot(), alpha_allowed=True)
 
     def script_errors(self):
         """Uncaught exceptions and console errors of the page so far."""

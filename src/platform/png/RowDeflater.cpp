@@ -183,7 +183,7 @@ void RowDeflater<instructions>::deflateRow()
         for (std::size_t candidate = 0; candidate < candidates && length < longest; ++candidate) {
             const auto distance = static_cast<std::ptrdiff_t>(distances[candidate]);
             if (usable[candidate] && (!first || position >= distances[candidate])
-                && here[length - distance] == here[length] && here[-distance] == here[0]) {
+                && here[static_cast<std::ptrdiff_t>(length) - distance] == here[length] && here[-distance] == here[0]) {
                 const std::uint32_t repeated = matchLength<instructions>(here, distances[candidate], longest);
                 if (repeated > length) {
                     length = repeated;

@@ -1,12 +1,14 @@
 #include "platform/screen/Glyphs.h"
 
-#include "PcfFont.h"
+#include "BitmapFont.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bit>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace biorhythm {
@@ -17,12 +19,12 @@ namespace {
 // font: arrows point their way, letters share a baseline, box lines join.
 class GlyphTableTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { font_ = std::make_unique<PcfFont>(loadPcfFont(BIORHYTHM_FONT_PATH)); }
+    static void SetUpTestSuite() { font_ = std::make_unique<BitmapFont>(BIORHYTHM_FONT_PATH, glyphWidth, glyphHeight); }
     static void TearDownTestSuite() { font_.reset(); }
 
     static CellGlyph fontGlyph(char32_t character)
     {
-        const std::optional<CellGlyph> glyph = font_->glyphFor(character, glyphWidth, glyphHeight);
+        const std::optional<CellGlyph> glyph = font_->glyphFor(character);
         if (!glyph) {
             ADD_FAILURE() << "the font has no glyph for U+" << std::hex << static_cast<unsigned>(character);
             return {};
@@ -30,7 +32,7 @@ protected:
         return *glyph;
     }
 
-    static inline std::unique_ptr<PcfFont> font_;
+    static inline std::unique_ptr<BitmapFont> font_;
 };
 
 CellGlyph asCellGlyph(const Glyph& glyph)
@@ -154,6 +156,39 @@ TEST_F(GlyphTableTest, BoxLinesReachTheCellEdgesAndMeet)
     EXPECT_TRUE(inked(corner, 7, row - 1) || inked(corner, 7, row + 1));
     EXPECT_NE(corner[glyphHeight - 1], 0);
     EXPECT_EQ(corner[0], 0);
+}
+
+TEST_F(GlyphTableTest, CharactersTheFontLacksHaveNoGlyph)
+{
+    // Not the font's stand-in glyph, which would put a box where a code page
+    // character is missing and hide the fault.
+    for (const char32_t character : {U'\U0001F600', U'\uFFFF', U'\u0378'}) {
+        EXPECT_FALSE(font_->glyphFor(character).has_value()) << static_cast<unsigned>(character);
+    }
+}
+
+TEST(BitmapFontTest, AFontThatCannotServeTheCellIsRefusedByName)
+{
+    const struct {
+        const char* path;
+        int width;
+        int height;
+        const char* named;
+    } cases[] = {
+        {"/nonexistent/font.pcf.gz", 8, 14, "cannot read the font /nonexistent/font.pcf.gz"},
+        {BIORHYTHM_FONT_PATH, 8, 16, "has no bitmaps of 8 x 16 pixels"},
+        {BIORHYTHM_FONT_PATH, 7, 14, "has no bitmaps of 7 x 14 pixels"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.path);
+        try {
+            const BitmapFont font(entry.path, entry.width, entry.height);
+            ADD_FAILURE() << "opened for " << entry.width << " x " << entry.height;
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(entry.named), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_THROW(BitmapFont(BIORHYTHM_FONT_PATH, 9, 14), std::invalid_argument);
 }
 
 TEST(CodePageLookupTest, EveryCodeIsFoundFromItsCharacter)
