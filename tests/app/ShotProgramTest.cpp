@@ -2,6 +2,7 @@
 // went wrong, so each status is checked where its usage promises it.
 
 #include "platform/png/PngImage.h"
+#include "support/PngReading.h"
 
 #include <gtest/gtest.h>
 

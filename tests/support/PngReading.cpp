@@ -1,7 +1,8 @@
-#include "platform/png/PngImage.h"
+#include "support/PngReading.h"
 
-#include "platform/png/PngSupport.h"
+#include "platform/files/SystemError.h"
 #include "platform/text/EscapedText.h"
+#include "support/PngSupport.h"
 
 #include <png.h>
 

@@ -1,5 +1,7 @@
 #include "platform/files/FileReplacement.h"
 
+#include "platform/files/SystemError.h"
+
 #include "platform/signals/FatalSignals.h"
 #include "platform/text/EscapedText.h"
 
@@ -15,11 +17,6 @@
 namespace biorhythm {
 
 namespace {
-
-std::string systemError(int errorNumber)
-{
-    return std::strerror(errorNumber);
-}
 
 // The permissions a new file at the path would get, or those of the file
 // being replaced, so that replacing a file does not change who may read it.

@@ -3,6 +3,7 @@
 #include "platform/png/PngImage.h"
 #include "platform/screen/Palette.h"
 #include "platform/screen/ScreenPicture.h"
+#include "support/PngReading.h"
 #include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "platform/png/PngImage.h"
+#include "support/PngReading.h"
 
 #include "platform/screen/EmulatedScreen.h"
 #include "platform/screen/Palette.h"

@@ -77,7 +77,9 @@ TEST(NoticeBand, CoversOnlyTheBottomRowsAndShowsEveryGlyphPixel)
         ASSERT_EQ(height, testCase.expectedHeight) << testCase.size.width << "x" << testCase.size.height;
         const int top = testCase.size.height - height;
         EXPECT_EQ(painted.count(0, top, untouched), testCase.size.width * top) << "above the band";
-        EXPECT_EQ(painted.count(top, testCase.size.height, untouched), 0) << "inside the band";
+        EXPECT_EQ(painted.count(top, testCase.size.height, band) + painted.count(top, testCase.size.height, text),
+                  testCase.size.width * height)
+            << "inside the band, every pixel is the band's or the text's";
         for (int y = 0; y < testCase.size.height; ++y) {
             for (std::size_t x = static_cast<std::size_t>(testCase.size.width); x < painted.pitch; ++x) {
                 ASSERT_EQ(painted.pixels[static_cast<std::size_t>(y) * painted.pitch + x], untouched);

@@ -1,6 +1,6 @@
 #pragma once
 
-// What the PNG writer and reader share of libpng: how its errors are caught
+// What the tests' PNG reader needs around libpng: how its errors are caught
 // and worded, and how files are closed.
 //
 // libpng reports an error by a longjmp back to the last setjmp. A longjmp
@@ -42,10 +42,5 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
-
-inline std::string systemError(int errorNumber)
-{
-    return std::strerror(errorNumber);
-}
 
 } // namespace biorhythm::png_support
