@@ -56,7 +56,7 @@ BitmapFont::BitmapFont(const std::filesystem::path& path, int cellWidth, int cel
     if (FT_New_Face(freeType_->library, name.c_str(), 0, &freeType_->face) != 0) {
         throw std::runtime_error("cannot read the font " + name);
     }
-    const FT_Face face = freeType_->face;
+    FT_Face face = freeType_->face;
     int strike = -1;
     for (int index = 0; index < face->num_fixed_sizes; ++index) {
         const FT_Bitmap_Size& size = face->available_sizes[index];
@@ -78,7 +78,7 @@ BitmapFont::~BitmapFont() = default;
 
 std::optional<CellGlyph> BitmapFont::glyphFor(char32_t codepoint) const
 {
-    const FT_Face face = freeType_->face;
+    FT_Face face = freeType_->face;
     // Glyph 0 is the font's stand-in for the characters it lacks.
     const FT_UInt glyphIndex = FT_Get_Char_Index(face, codepoint);
     if (glyphIndex == 0) {
@@ -89,7 +89,7 @@ std::optional<CellGlyph> BitmapFont::glyphFor(char32_t codepoint) const
         throw std::runtime_error("FreeType cannot draw the glyph of " + codepointName(codepoint) + " in "
                                  + path_.string() + " as a bitmap");
     }
-    const FT_GlyphSlot slot = face->glyph;
+    FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
     // The bitmap's top row lies bitmap_top rows above the baseline, its left
     // column bitmap_left columns right of the origin, the cell's left edge.

@@ -62,7 +62,8 @@ std::string danglingLinkTarget(const std::string& path, const std::string& shown
             current = content;
         } else {
             const std::size_t slash = current.find_last_of('/');
-            current = (slash == std::string::npos ? std::string() : current.substr(0, slash + 1)) + content;
+            current.erase(slash == std::string::npos ? 0 : slash + 1);
+            current += content;
         }
     }
     throw std::runtime_error("cannot open " + shownPath + " for writing: " + systemError(ELOOP));
@@ -228,7 +229,7 @@ std::string FileReplacement::commitUnderFreeName(const std::function<std::string
     finishWriting();
     std::string directory = temporary_.substr(0, temporary_.find_last_of('/') + 1);
     for (int attempt = 1; attempt <= attemptLimit; ++attempt) {
-        const std::string candidate = directory + nameFor(attempt);
+        std::string candidate = directory + nameFor(attempt);
         // The name is taken with an empty file that only this call can make,
         // then the new file renamed over it: a file of anyone else's under
         // that name is never touched.

@@ -198,6 +198,7 @@ TEST(PngEncoding, StreamsOfMoreThanAMebibyteKeepTheirCheck)
     std::mt19937 generator(11);
     std::uniform_int_distribution<std::uint32_t> anyColour(0, 0xFFFFFF);
     std::vector<std::uint32_t> colours;
+    colours.reserve(std::size_t{width} * std::size_t{height});
     for (int index = 0; index < width * height; ++index) {
         colours.push_back(index < width * (height - 2) ? 0xFFFFFFu : anyColour(generator));
     }

@@ -74,7 +74,8 @@ TEST(ScreenPicture, PackedRowsHoldTheEnlargedColourNumbersAsTheScreenIsNow)
                 if (changed) {
                     // Redrawn in another colour between two rows of one
                     // screen row.
-                    screen.drawLine(0, y / scale, 639, y / scale, static_cast<std::uint8_t>(y % 7 + 2), 0xF0F0);
+                    const int screenRow = y / scale;
+                    screen.drawLine(0, screenRow, 639, screenRow, static_cast<std::uint8_t>(y % 7 + 2), 0xF0F0);
                 }
                 const std::uint8_t* const packed = picture.packedColourRow(y);
                 ASSERT_NE(packed, nullptr) << y;

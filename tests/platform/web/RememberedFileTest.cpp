@@ -41,7 +41,8 @@ TEST(RememberedFile, ReadsTheSameLinesAsAFileOfTheSameBytes)
         "\r\n",
         "\n\n9 15 73\n",
         "a\r\n\n\nb\r\rc",
-        "9\xC3\xA9"
+        // Split where a hex escape would take the digits after it.
+        "9\xC3\xA9" // NOLINT(bugprone-suspicious-missing-comma)
         "15\xC3\xA9"
         "73\r\n",
         "\xEF\xBB\xBF"
