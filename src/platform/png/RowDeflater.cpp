@@ -76,8 +76,9 @@ RowDeflater<instructions>::RowDeflater(std::size_t rowStride, std::size_t rows, 
       writer_(output), distances_{static_cast<std::uint32_t>(pixelBytes),
                                   static_cast<std::uint32_t>(cellPixels * pixelBytes),
                                   static_cast<std::uint32_t>(std::min(rowStride, longestDistance))},
-      // A candidate reaches back into the row above, never before it.
-      usable_{true, distances_[cell] < rowStride, rowStride <= longestDistance},
+      // A candidate reaches back into the row above, never before it, even
+      // where a caller gives rows shorter than a pixel.
+      usable_{distances_[pixelBefore] < rowStride, distances_[cell] < rowStride, rowStride <= longestDistance},
       // A block is written before a row once it holds symbolsPerBlock
       // symbols, so it never holds more than one row's more.
       block_(distances_, std::min(symbolsPerBlock, rows * rowStride) + rowStride)
