@@ -10,11 +10,11 @@ the named socket no window opens, and the line on standard error says why.
 usage: wayland_test.py BIORHYTHM BIORHYTHM_SHOT KEEP_DIRECTORY
 """
 
-import collections
 import os
 import subprocess
-import sys
 import time
+
+import numpy
 
 import pictures
 import xsession
@@ -85,10 +85,9 @@ class WestonSession(xsession.XSession):
 def without_pointer(capture):
     """The capture with the square where weston draws the pointer black."""
     x, y = POINTER_PLACE
-    rows = [list(row) for row in capture.rows]
-    for row in rows[max(0, y - 8):y + POINTER_SIZE]:
-        row[max(0, x - 8):x + POINTER_SIZE] = [0] * len(row[max(0, x - 8):x + POINTER_SIZE])
-    return pictures.Capture(capture.width, capture.height, rows)
+    pixels = capture.pixels.copy()
+    pixels[max(0, y - 8):y + POINTER_SIZE, max(0, x - 8):x + POINTER_SIZE] = 0
+    return pictures.Capture(capture.width, capture.height, pixels)
 
 
 def black_bounds(capture):
@@ -96,19 +95,19 @@ def black_bounds(capture):
     mostly pure black: the emulated screen's background, which nothing
     weston draws around it (wallpaper, panel, the window's shadow and title
     bar) is."""
-    rows = [y for y, row in enumerate(capture.rows) if sum(1 for colour in row if colour == 0) * 2 > len(row) // 3]
-    if not rows:
+    black = capture.pixels == 0
+    rows = numpy.flatnonzero(black.sum(axis=1) * 2 > capture.width // 3)
+    if rows.size == 0:
         return None
-    columns = [x for x in range(capture.width)
-               if sum(1 for y in rows if capture.rows[y][x] == 0) * 2 > len(rows)]
-    if not columns:
+    columns = numpy.flatnonzero(black[rows].sum(axis=0) * 2 > rows.size)
+    if columns.size == 0:
         return None
-    return columns[0], rows[0], columns[-1] - columns[0] + 1, rows[-1] - rows[0] + 1
+    return (int(columns[0]), int(rows[0]), int(columns[-1] - columns[0] + 1), int(rows[-1] - rows[0] + 1))
 
 
 def crop(capture, bounds):
     x, y, width, height = bounds
-    return pictures.Capture(width, height, [row[x:x + width] for row in capture.rows[y:y + height]])
+    return pictures.Capture(width, height, capture.pixels[y:y + height, x:x + width])
 
 
 class WaylandProgram:
@@ -186,11 +185,12 @@ def check_title_bar(whole, bounds):
     pattern) or the panel would show."""
     x, y, width, _ = bounds
     check(y >= 20, f"the window's pixels begin at row {y} of the output: no room for a title bar above them")
-    strip = [colour for row in whole.rows[y - 20:y - 2] for colour in row[x + width // 8:x + width // 4]]
-    colour, count = collections.Counter(strip).most_common(1)[0]
-    check(count * 10 >= len(strip) * 7,
+    strip = whole.pixels[y - 20:y - 2, x + width // 8:x + width // 4]
+    colours, counts = numpy.unique(strip, return_counts=True)
+    colour, count = int(colours[numpy.argmax(counts)]), int(counts.max())
+    check(count * 10 >= strip.size * 7,
           f"no title bar above the window: the most common colour there, {colour:06x}, covers only "
-          f"{count} of {len(strip)} pixels")
+          f"{count} of {strip.size} pixels")
     check(colour != 0, "the rows above the window are black: no title bar drawn")
 
 

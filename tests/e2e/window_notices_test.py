@@ -8,6 +8,8 @@ usage: window_notices_test.py BIORHYTHM BIORHYTHM_SHOT KEEP_DIRECTORY
 
 import os
 
+import numpy
+
 import pictures
 import xsession
 from xsession import check, wait_until
@@ -31,12 +33,11 @@ def wait_for_title(run, title, what):
 def band_rows(capture):
     """How many rows at the bottom are the notice band: its colour and the
     text's only, the band's colour in most of each row."""
-    rows = 0
-    for row in reversed(capture.rows):
-        if not set(row) <= {BAND, TEXT} or row.count(BAND) * 2 < len(row):
-            break
-        rows += 1
-    return rows
+    band = capture.pixels == BAND
+    in_band = (band | (capture.pixels == TEXT)).all(axis=1) & (band.sum(axis=1) * 2 >= capture.width)
+    # The first row from the bottom that is not the band's; one past the
+    # top when every row is.
+    return int(numpy.argmin(numpy.append(in_band[::-1], False)))
 
 
 def test(arguments):
@@ -79,7 +80,7 @@ def test(arguments):
         capture = xsession.wait_for(band_shown, "the notice band", xsession.SCREEN_SECONDS, run.report)
         rows = band_rows(capture)
         check(rows >= 14, f"the band is {rows} rows, too few for a line of text")
-        check(sum(row.count(TEXT) for row in capture.rows[-rows:]) > 100, "the band shows no text")
+        check(int((capture.pixels[-rows:] == TEXT).sum()) > 100, "the band shows no text")
         run.type("3")
         wait_for_title(run, "Biorhythms", "after the next key in full screen")
         run.wait_for_screen(typed_on, "the key typed after the refusal, in full screen, without the band",
@@ -101,10 +102,15 @@ def test(arguments):
         saved = wait_until(lambda: os.listdir(pictures_directory), xsession.SCREEN_SECONDS)
         check(saved, f"no screenshot saved: {run.output()}")
         shot = pictures.read_indexed_png(os.path.join(pictures_directory, saved[0]))
-        check(shot.indices == asked_again.indices, "the screenshot differs from the program's screen")
+        check(shot.same_as(asked_again), "the screenshot differs from the program's screen")
         without_band = run.wait_for_screen(asked_again, "the date asked for again once the band is gone",
                                            keep_as=os.path.join(keep_directory, "notice-gone-actual.ppm"))
-        check(with_band.rows[:-rows] == without_band.rows[:-rows], "the band changed the window above it")
+        check(with_band.pixels.shape == without_band.pixels.shape,
+              f"the window is {with_band.width} x {with_band.height} with the band, "
+              f"{without_band.width} x {without_band.height} without it")
+        changed = with_band.pixels[:-rows] != without_band.pixels[:-rows]
+        check(not changed.any(), f"the band changed the window above it: {int(changed.sum())} pixels, the first "
+              f"in row {int(numpy.argmax(changed.any(axis=1)))}")
 
         run.key("ctrl+q")
         status = run.wait_for_exit()

@@ -11,6 +11,8 @@ usage: window_scaling_test.py BIORHYTHM BIORHYTHM_SHOT KEEP_DIRECTORY
 
 import os
 
+import numpy
+
 import pictures
 import xsession
 from xsession import check, wait_until
@@ -54,46 +56,52 @@ def whole_pixels_place(width, height):
 
 
 def border_lit(capture, picture):
-    lit = 0
-    for y, row in enumerate(capture.rows):
-        if picture.y <= y < picture.y + picture.height:
-            lit += sum(1 for value in row[:picture.x] if value) + sum(
-                1 for value in row[picture.x + picture.width:] if value)
-        else:
-            lit += sum(1 for value in row if value)
-    return lit
+    lit = capture.pixels != 0
+    inside = lit[picture.y:picture.y + picture.height, picture.x:picture.x + picture.width]
+    return int(numpy.count_nonzero(lit)) - int(numpy.count_nonzero(inside))
+
+
+def shown_part(capture, picture):
+    return capture.pixels[picture.y:picture.y + picture.height, picture.x:picture.x + picture.width]
 
 
 def whole_rows_fault(capture, screen):
     """None when every screen row fills the same number of device rows, each
     of them showing that screen row exactly where a device column lies
-    inside one screen column; else what is wrong."""
+    inside one screen column; else what is wrong, the first screen row from
+    the top that is."""
     picture, factor = whole_rows_place(capture.width, capture.height)
     if border_lit(capture, picture):
         return f"the border around {picture} is lit"
-    owners = [((x * SCREEN_WIDTH) // picture.width, ((x + 1) * SCREEN_WIDTH - 1) // picture.width)
-              for x in range(picture.width)]
-    for screen_y in range(SCREEN_HEIGHT):
-        first = capture.rows[picture.y + screen_y * factor][picture.x:picture.x + picture.width]
-        for repeat in range(1, factor):
-            if capture.rows[picture.y + screen_y * factor + repeat][picture.x:picture.x + picture.width] != first:
-                return f"screen row {screen_y}: device row {repeat} of its {factor} differs from the first"
-        for x, (left, right) in enumerate(owners):
-            if left == right and first[x] != screen.colour(left, screen_y):
-                return (f"screen row {screen_y}, device column {picture.x + x}: {first[x]:06x}, "
-                        f"not {screen.colour(left, screen_y):06x}")
-    return None
+    # One block of `factor` device rows a screen row.
+    blocks = shown_part(capture, picture).reshape(SCREEN_HEIGHT, factor, picture.width)
+    firsts = blocks[:, 0, :]
+    repeat_wrong = (blocks[:, 1:, :] != firsts[:, None, :]).any(axis=2)
+    columns = numpy.arange(picture.width)
+    left, right = (columns * SCREEN_WIDTH) // picture.width, ((columns + 1) * SCREEN_WIDTH - 1) // picture.width
+    expected = screen.colours()[:, left]
+    column_wrong = (left == right)[None, :] & (firsts != expected)
+    faulty = numpy.flatnonzero(repeat_wrong.any(axis=1) | column_wrong.any(axis=1))
+    if faulty.size == 0:
+        return None
+    screen_y = int(faulty[0])
+    if repeat_wrong[screen_y].any():
+        repeat = int(numpy.argmax(repeat_wrong[screen_y])) + 1
+        return f"screen row {screen_y}: device row {repeat} of its {factor} differs from the first"
+    x = int(numpy.argmax(column_wrong[screen_y]))
+    return (f"screen row {screen_y}, device column {picture.x + x}: {int(firsts[screen_y, x]):06x}, "
+            f"not {int(expected[screen_y, x]):06x}")
 
 
 def whole_pixels_fault(capture, screen):
     picture, across, down = whole_pixels_place(capture.width, capture.height)
     if border_lit(capture, picture):
         return f"the border around {picture} is lit"
-    for y in range(picture.height):
-        row = capture.rows[picture.y + y]
-        expected = [screen.colour(x // across, y // down) for x in range(picture.width)]
-        if row[picture.x:picture.x + picture.width] != expected:
-            return f"device row {picture.y + y} is not screen row {y // down} in blocks of {across} x {down}"
+    expected = screen.colours().repeat(down, axis=0).repeat(across, axis=1)
+    wrong_rows = numpy.flatnonzero((shown_part(capture, picture) != expected).any(axis=1))
+    if wrong_rows.size:
+        y = int(wrong_rows[0])
+        return f"device row {picture.y + y} is not screen row {y // down} in blocks of {across} x {down}"
     return None
 
 
