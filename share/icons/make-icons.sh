@@ -19,3 +19,19 @@ for size in 16 24 32 48 64 128 256; do
   convert "$work/square.png" -morphology Dilate "Disk:$radius" -filter box -resize "${size}x${size}" \
     -strip -define png:color-type=2 "$here/biorhythm-$size.png"
 done
+# The web page's icon: the 256 px picture again, its few colours as a
+# palette, about half the bytes to download. Needs Python's Pillow.
+python3 - "$here/biorhythm-256.png" "$here/biorhythm-256-palette.png" <<'PYTHON'
+import sys
+from PIL import Image
+
+picture = Image.open(sys.argv[1]).convert("RGB")
+colours = sorted(colour for _, colour in picture.getcolors(256))
+index_of = {colour: index for index, colour in enumerate(colours)}
+palette_picture = Image.new("P", picture.size)
+palette_picture.putpalette([level for colour in colours for level in colour])
+palette_picture.putdata([index_of[colour] for colour in picture.getdata()])
+palette_picture.save(sys.argv[2], optimize=True)
+if list(Image.open(sys.argv[2]).convert("RGB").getdata()) != list(picture.getdata()):
+    sys.exit("make-icons.sh: the palette icon differs from biorhythm-256.png")
+PYTHON

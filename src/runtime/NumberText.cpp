@@ -2,13 +2,15 @@
 
 #include "runtime/ProgramFailure.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace biorhythm {
 
@@ -172,21 +174,96 @@ struct SignificantDigits {
     int exponent = 0;
 };
 
-SignificantDigits roundToSignificantDigits(Extended magnitude)
-{
-    char buffer[64] = {};
-    std::snprintf(buffer, sizeof buffer, "%.*Le", significantDigitCount - 1, magnitude);
-    const std::string_view formatted(buffer);
-    const std::size_t exponentMark = formatted.find('e');
-
-    SignificantDigits result;
-    // Only the digits are kept, so the locale's decimal point never matters.
-    for (const char character : formatted.substr(0, exponentMark)) {
-        if (isDecimalDigit(character)) {
-            result.digits += character;
+// A whole number in limbs of nine decimal digits, lowest first: enough to
+// hold any extended value exactly, scaled to a whole number.
+class DecimalWhole {
+public:
+    void multiplyAndAdd(std::uint64_t factor, std::uint32_t addend)
+    {
+        std::uint64_t carry = addend;
+        for (std::uint32_t& limb : limbs_) {
+            const std::uint64_t product = std::uint64_t{limb} * factor + carry;
+            limb = static_cast<std::uint32_t>(product % limbBase);
+            carry = product / limbBase;
+        }
+        for (; carry != 0; carry /= limbBase) {
+            limbs_.push_back(static_cast<std::uint32_t>(carry % limbBase));
         }
     }
-    result.exponent = std::atoi(buffer + exponentMark + 1);
+
+    std::string digits() const
+    {
+        std::string text = limbs_.empty() ? "0" : std::to_string(limbs_.back());
+        for (auto limb = limbs_.rbegin() + (limbs_.empty() ? 0 : 1); limb != limbs_.rend(); ++limb) {
+            const std::string part = std::to_string(*limb);
+            text.append(limbDigitCount - part.size(), '0');
+            text += part;
+        }
+        return text;
+    }
+
+private:
+    static constexpr std::uint64_t limbBase = 1'000'000'000;
+    static constexpr std::size_t limbDigitCount = 9;
+    std::vector<std::uint32_t> limbs_;
+};
+
+// The digits of a positive finite value rounded to 16 significant digits,
+// ties to the even digit, from its exact decimal expansion: what "%.15Le"
+// prints, without the C library's formatter and its tables in the program.
+SignificantDigits roundToSignificantDigits(Extended magnitude)
+{
+    // magnitude = whole * 2^binaryExponent, whole taken 32 bits at a time
+    // off the fraction; every step is exact in the extended type.
+    int binaryExponent = 0;
+    Extended fraction = std::frexp(magnitude, &binaryExponent);
+    DecimalWhole whole;
+    constexpr int chunkBits = 32;
+    constexpr Extended chunkScale = 4294967296.0L;
+    while (fraction != 0) {
+        fraction *= chunkScale;
+        const Extended chunk = std::floor(fraction);
+        fraction -= chunk;
+        whole.multiplyAndAdd(std::uint64_t{1} << chunkBits, static_cast<std::uint32_t>(chunk));
+        binaryExponent -= chunkBits;
+    }
+    // Then times 2^n, or times 5^n over 10^n, in the largest steps that keep
+    // a limb times its factor within 64 bits.
+    int decimalScale = 0;
+    for (; binaryExponent > 0; binaryExponent -= std::min(binaryExponent, 31)) {
+        whole.multiplyAndAdd(std::uint32_t{1} << std::min(binaryExponent, 31), 0);
+    }
+    constexpr std::array<std::uint32_t, 14> powersOfFive = {
+        1, 5, 25, 125, 625, 3125, 15625, 78125, 390625, 1953125, 9765625, 48828125, 244140625, 1220703125};
+    for (; binaryExponent < 0; binaryExponent += std::min(-binaryExponent, 13)) {
+        const int step = std::min(-binaryExponent, 13);
+        whole.multiplyAndAdd(powersOfFive[static_cast<std::size_t>(step)], 0);
+        decimalScale -= step;
+    }
+
+    const std::string exact = whole.digits();
+    SignificantDigits result;
+    result.exponent = static_cast<int>(exact.size()) - 1 + decimalScale;
+    const auto keptCount = static_cast<std::size_t>(significantDigitCount);
+    result.digits = exact.substr(0, keptCount);
+    result.digits.append(keptCount - result.digits.size(), '0');
+    if (exact.size() > keptCount) {
+        const char next = exact[keptCount];
+        const bool beyondHalf = exact.find_first_not_of('0', keptCount + 1) != std::string::npos;
+        const bool lastOdd = (result.digits.back() - '0') % 2 != 0;
+        if (next > '5' || (next == '5' && (beyondHalf || lastOdd))) {
+            std::size_t position = keptCount;
+            while (position > 0 && result.digits[position - 1] == '9') {
+                result.digits[--position] = '0';
+            }
+            if (position == 0) {
+                result.digits.front() = '1';
+                ++result.exponent;
+            } else {
+                ++result.digits[position - 1];
+            }
+        }
+    }
     return result;
 }
 
@@ -212,8 +289,9 @@ std::string fixedPointForm(const SignificantDigits& rounded)
 
 std::string exponentForm(const SignificantDigits& rounded)
 {
-    char exponentDigits[16] = {};
-    std::snprintf(exponentDigits, sizeof exponentDigits, "%03d", std::abs(rounded.exponent));
+    // At least three digits of exponent.
+    std::string exponentDigits = std::to_string(std::abs(rounded.exponent));
+    exponentDigits.insert(0, exponentDigits.size() < 3 ? 3 - exponentDigits.size() : 0, '0');
     return rounded.digits.substr(0, 1) + pointAndFraction(withoutTrailingZeros(rounded.digits.substr(1)))
            + (rounded.exponent < 0 ? "E-" : "E+") + exponentDigits;
 }

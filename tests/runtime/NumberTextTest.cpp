@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -195,6 +199,104 @@ TEST(WholeNumberText, ReadsAndWritesAsTheCLibraryDoes)
             char printed[32] = {};
             std::snprintf(printed, sizeof printed, "%.0Lf", std::fabs(library));
             EXPECT_EQ(numberToText(library).substr(1), printed) << text;
+        }
+    }
+}
+
+// The 16 digits and where they stand, from a written number: the digits
+// without trailing zeros and the decimal exponent of the first one.
+struct WrittenDigits {
+    std::string digits;
+    int exponent = 0;
+    bool operator==(const WrittenDigits&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& stream, const WrittenDigits& written)
+{
+    return stream << written.digits << " x 10^" << written.exponent;
+}
+
+std::string trimmedZeros(std::string digits)
+{
+    digits.erase(digits.find_last_not_of('0') + 1);
+    return digits;
+}
+
+WrittenDigits digitsOfText(const std::string& text)
+{
+    const std::size_t exponentMark = text.find('E');
+    const std::string mantissa = text.substr(1, exponentMark - 1);
+    const std::size_t point = mantissa.find('.');
+    std::string digits = mantissa;
+    if (point != std::string::npos) {
+        digits.erase(point, 1);
+    }
+    const int integerDigits = static_cast<int>(point == std::string::npos ? mantissa.size() : point);
+    const int exponent =
+        exponentMark == std::string::npos ? integerDigits - 1 : std::atoi(text.c_str() + exponentMark + 1);
+    return {trimmedZeros(digits), exponent};
+}
+
+WrittenDigits digitsOfTheCLibrary(Extended value)
+{
+    char printed[64] = {};
+    std::snprintf(printed, sizeof printed, "%.15Le", std::fabs(value));
+    std::string digits = std::string(printed, 1) + std::string(printed + 2, 15);
+    return {trimmedZeros(digits), std::atoi(std::strchr(printed, 'e') + 1)};
+}
+
+// Numbers that are not small whole numbers are rounded to 16 digits by the
+// program's own decimal expansion; it must round every value, ties and
+// carries included, as the C library's "%.15Le" does.
+TEST(NumberToTextDigits, RoundsAsTheCLibraryDoes)
+{
+    std::vector<Extended> values = {12345678901234565.0L,
+                                    12345678901234575.0L,
+                                    99999999999999995.0L,
+                                    99999999999999985.0L,
+                                    9999999999999999.5L,
+                                    0.99999999999999995L,
+                                    0.05L,
+                                    1e-5L,
+                                    std::numeric_limits<Extended>::max(),
+                                    std::numeric_limits<Extended>::min(),
+                                    std::numeric_limits<Extended>::denorm_min(),
+                                    std::numeric_limits<Extended>::epsilon()};
+    // 17-digit whole numbers ending in 5 are exact ties between two 16-digit
+    // roundings; halves of odd numbers below 2^-1 tie the same way further down.
+    for (std::uint64_t leading = 1000000000000000; leading < 1000000000000000 + 200; ++leading) {
+        values.push_back(static_cast<Extended>(leading * 10 + 5));
+        values.push_back(std::ldexp(static_cast<Extended>(leading * 10 + 5), -1));
+    }
+    std::mt19937_64 random(20240229);
+    constexpr int mantissaBits = std::numeric_limits<Extended>::digits;
+    const auto randomMantissa = [&random] {
+        Extended mantissa = 0;
+        for (int bits = 0; bits < mantissaBits; bits += 32) {
+            mantissa = std::ldexp(mantissa, 32) + static_cast<Extended>(random() >> 32);
+        }
+        return std::ldexp(mantissa, -(mantissaBits + 31) / 32 * 32);
+    };
+    // Most where the chart's numbers are, some over the whole range of the type.
+    std::uniform_int_distribution<int> nearExponent(-80, 80);
+    std::uniform_int_distribution<int> anyExponent(std::numeric_limits<Extended>::min_exponent - mantissaBits,
+                                                   std::numeric_limits<Extended>::max_exponent);
+    for (int sample = 0; sample < 100000; ++sample) {
+        values.push_back(std::ldexp(randomMantissa(), nearExponent(random)));
+    }
+    for (int sample = 0; sample < 300; ++sample) {
+        values.push_back(std::ldexp(randomMantissa(), anyExponent(random)));
+    }
+
+    for (const Extended value : values) {
+        if (value == 0 || !std::isfinite(value) || (value < 1e16L && value == std::floor(value))) {
+            continue;
+        }
+        for (const Extended signedValue : {value, -value}) {
+            const std::string text = numberToText(signedValue);
+            ASSERT_EQ(text.front(), signedValue < 0 ? '-' : ' ') << text;
+            ASSERT_EQ(digitsOfText(text), digitsOfTheCLibrary(signedValue))
+                << text << " from " << std::hexfloat << signedValue;
         }
     }
 }

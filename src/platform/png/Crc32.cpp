@@ -8,10 +8,15 @@ namespace biorhythm::png {
 
 namespace {
 
+using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
+
 // Eight bytes at a time: table k gives the check of a byte followed by k
-// zero bytes.
-constexpr std::array<std::array<std::uint32_t, 256>, 8> crcTables = [] {
-    std::array<std::array<std::uint32_t, 256>, 8> tables{};
+// zero bytes. Worked out once at the first check rather than stored: the
+// 8 KiB of tables would be the largest, least compressible part of the web
+// page's download, and take microseconds to compute.
+CrcTables computeCrcTables() noexcept
+{
+    CrcTables tables{};
     for (std::uint32_t byte = 0; byte < 256; ++byte) {
         std::uint32_t value = byte;
         for (int bit = 0; bit < 8; ++bit) {
@@ -26,13 +31,14 @@ constexpr std::array<std::array<std::uint32_t, 256>, 8> crcTables = [] {
         }
     }
     return tables;
-}();
+}
 
 } // namespace
 
 std::uint32_t crc32Of(const std::uint8_t* bytes, std::size_t size)
 {
     static_assert(std::endian::native == std::endian::little);
+    static const CrcTables crcTables = computeCrcTables();
     std::uint32_t value = 0xFFFFFFFFu;
     for (; size >= 8; size -= 8, bytes += 8) {
         std::uint32_t low = 0;

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace biorhythm {
 namespace {
@@ -102,6 +106,30 @@ TEST(StandardServices, TodayFromTheLocalClockHasTenCharacters)
     EXPECT_EQ(today[5], '-');
     EXPECT_EQ(formatDateText(3, 7, 1991), "03-07-1991");
     EXPECT_EQ(formatDateText(12, 31, 999), "12-31-0999");
+}
+
+// The date text is put together without the C library's printer; it must
+// be what "%02d-%02d-%04d" writes into 16 bytes for any three numbers.
+TEST(StandardServices, DateTextIsWhatTheCLibraryWrites)
+{
+    std::vector<int> numbers = {0,  1,   9,   10,   99,   100,   999,    1000,    9999,       10000,          -1,
+                                -9, -10, -99, -100, -999, -1000, 123456, -123456, 2147483647, -2147483647 - 1};
+    std::mt19937 random(1973);
+    std::uniform_int_distribution<int> anyNumber(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    std::uniform_int_distribution<int> nearNumber(-20000, 20000);
+    for (int sample = 0; sample < 20; ++sample) {
+        numbers.push_back(anyNumber(random));
+        numbers.push_back(nearNumber(random));
+    }
+    for (const int month : numbers) {
+        for (const int day : numbers) {
+            for (const int year : numbers) {
+                char library[16] = {};
+                std::snprintf(library, sizeof library, "%02d-%02d-%04d", month, day, year);
+                ASSERT_EQ(formatDateText(month, day, year), library) << month << ' ' << day << ' ' << year;
+            }
+        }
+    }
 }
 
 } // namespace
