@@ -26,6 +26,12 @@ OUTPUT_SIZE = (1920, 1080)
 # it is over the black border, and its picture is left out there.
 POINTER_PLACE = (OUTPUT_SIZE[0] - 60, 8)
 POINTER_SIZE = 48
+# The X screen is this much taller than weston's window, which lies at its
+# top; below it the pointer waits while weston starts.
+SPARE_ROWS = 64
+OUTSIDE_PLACE = (OUTPUT_SIZE[0] // 2, OUTPUT_SIZE[1] + SPARE_ROWS // 2)
+# Weston draws the pointer's outline in pure white.
+POINTER_OUTLINE = 0xFFFFFF
 # The window's first size on that output: the largest whole multiple of
 # 640 x 480 within nine tenths of it.
 WINDOW_SIZE = (1280, 960)
@@ -41,10 +47,21 @@ IDLE_CPU_SECONDS_AT_MOST = 0.25
 
 class WestonSession(xsession.XSession):
     """Xvfb with weston in it and no X window manager: weston's output
-    window, as large as the X screen, lies over the whole of it."""
+    window lies at the top of the X screen, as wide as it, the X focus on
+    it; the pointer over weston's panel at POINTER_PLACE."""
+
+    def __init__(self):
+        super().__init__(OUTPUT_SIZE[0], OUTPUT_SIZE[1] + SPARE_ROWS)
 
     def start(self):
         self._start_server()
+        # Weston must see the pointer come into its window only once its
+        # output is set up: a pointer event read before that (Xvfb starts
+        # the pointer in the middle of its screen, where weston's window
+        # opens) puts weston's pointer somewhere other than X's, at (0, 0)
+        # or so, and weston follows X's pointer only by its moves from then
+        # on, so that the two stay apart.
+        self.run(["xdotool", "mousemove", *map(str, OUTSIDE_PLACE)])
         self.runtime = os.path.join(self.work, "runtime")
         os.mkdir(self.runtime, 0o700)
         log = os.path.join(self.work, "weston.log")
@@ -67,7 +84,31 @@ class WestonSession(xsession.XSession):
             return None
         self.output_window = wait_for(output_window, "weston's output window", xsession.SERVER_START_SECONDS,
                                       lambda: xsession._tail(log))
+        # The keyboard's X focus is given to weston's window once, before
+        # any Wayland client connects, and never moved again. Each move
+        # takes the seat's keyboard focus from the Wayland window (FocusOut)
+        # and gives it back only when weston reads the KeymapNotify that
+        # follows the FocusIn in the same batch of X events; weston 10 drops
+        # a FocusIn left last in a batch, so that on a loaded machine the
+        # window kept no keyboard focus and every key typed after was lost.
+        self.run(["xdotool", "windowfocus", "--sync", self.output_window])
+
+        # Its wallpaper drawn, weston has painted its output at least once,
+        # and set it up for that; then the pointer comes in.
+        def desktop_drawn():
+            dump = self.run(["xwd", "-silent", "-id", self.output_window], check_status=False)
+            if dump.returncode != 0:
+                return False
+            middle_row = pictures.read_xwd(dump.stdout).pixels[OUTPUT_SIZE[1] // 2]
+            return bool((middle_row != 0).all())
+        wait_for(desktop_drawn, "weston's desktop drawn", xsession.SERVER_START_SECONDS, lambda: xsession._tail(log))
         self.run(["xdotool", "mousemove", *map(str, POINTER_PLACE)])
+
+        def pointer_elsewhere():
+            outline = pictures.lit_bounds(self.capture().pixels == POINTER_OUTLINE)
+            return f"the pointer's outline lies within {outline}" if outline else "no pointer drawn"
+        wait_for(lambda: (pointer_square(self.capture()) == POINTER_OUTLINE).any(),
+                 f"weston's pointer drawn at {POINTER_PLACE}", xsession.SCREEN_SECONDS, pointer_elsewhere)
         return self
 
     def wayland_environment(self, keep_x_display=False, **extra):
@@ -82,12 +123,17 @@ class WestonSession(xsession.XSession):
         return pictures.read_xwd(dump)
 
 
+def pointer_square(capture):
+    """The part of a capture where weston draws the pointer (a view)."""
+    x, y = POINTER_PLACE
+    return capture.pixels[max(0, y - 8):y + POINTER_SIZE, max(0, x - 8):x + POINTER_SIZE]
+
+
 def without_pointer(capture):
     """The capture with the square where weston draws the pointer black."""
-    x, y = POINTER_PLACE
-    pixels = capture.pixels.copy()
-    pixels[max(0, y - 8):y + POINTER_SIZE, max(0, x - 8):x + POINTER_SIZE] = 0
-    return pictures.Capture(capture.width, capture.height, pixels)
+    blanked = pictures.Capture(capture.width, capture.height, capture.pixels.copy())
+    pointer_square(blanked)[...] = 0
+    return blanked
 
 
 def black_bounds(capture):
@@ -161,9 +207,9 @@ class WaylandProgram:
                         interval_seconds=0.2)
 
     def keys(self, *xdotool_arguments):
-        """Keys typed into weston's X window, which hands them to the
-        active Wayland window: the program's, the only one."""
-        self.session.run(["xdotool", "windowfocus", "--sync", self.session.output_window])
+        """Keys typed into weston's X window, which has the X focus and
+        hands them to the active Wayland window: the program's, the only
+        one."""
         self.session.run(["xdotool", *xdotool_arguments])
 
     def cpu_seconds(self):
@@ -207,7 +253,7 @@ def test(arguments):
     chart = xsession.render_shot(shot_program, shots, "chart", keys=CHART_SCRIPT)
     next_day = xsession.render_shot(shot_program, shots, "next-day", keys=r"9-15-73\r3-16-1987\r")
 
-    with WestonSession(*OUTPUT_SIZE) as session:
+    with WestonSession() as session:
         # Only WAYLAND_DISPLAY: SDL finds no X server and takes Wayland.
         run = WaylandProgram(session, program, session.wayland_environment())
         whole, bounds = run.wait_for_screen(entry, "the entry screen", keep("entry"))
