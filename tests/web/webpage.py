@@ -87,8 +87,11 @@ def fixed_clock_script(epoch_milliseconds):
 }})();"""
 
 
+# A page still being navigated to has no canvas yet: no pixels, so that a
+# wait for a screen goes on waiting.
 CANVAS_PIXELS = """(() => {
   const canvas = document.getElementById('screen');
+  if (!canvas) return '';
   const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
   const parts = [];
   for (let start = 0; start < data.length; start += 4 * 4096) {
