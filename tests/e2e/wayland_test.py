@@ -269,9 +269,17 @@ def test(arguments):
         # Full screen: the whole output, the picture at 4:3 in its middle
         # and black around it, as on X11.
         run.keys("key", "F11")
-        wait_for(lambda: pictures.compare(without_pointer(session.capture()), chart, first_fault_only=True).matches,
-                 "the chart over the whole output", xsession.SCREEN_SECONDS,
-                 lambda: pictures.compare(without_pointer(session.capture()), chart).describe())
+        last = {}
+
+        def full_screen_shown():
+            last["capture"] = without_pointer(session.capture())
+            return pictures.compare(last["capture"], chart, first_fault_only=True).matches
+
+        def full_screen_report():
+            pictures.write_ppm(keep("full-screen"), last["capture"])
+            return (f"{pictures.compare(last['capture'], chart).describe()} (the last capture, the pointer's square "
+                    f"blanked, kept as {keep('full-screen')})")
+        wait_for(full_screen_shown, "the chart over the whole output", xsession.SCREEN_SECONDS, full_screen_report)
         run.keys("key", "F11")
         whole, bounds = run.wait_for_screen(chart, "the chart in a window again", keep("window-again"))
         check(bounds[2:] == WINDOW_SIZE, f"back from full screen the window is {bounds[2]} x {bounds[3]}")
