@@ -5,7 +5,6 @@ usage: shot_files_test.py BIORHYTHM_SHOT
 """
 
 import os
-import resource
 import signal
 import subprocess
 import sys
@@ -20,12 +19,11 @@ FILE_SIZE_LIMIT = 4096
 
 
 def run(shot_program, words, directory, file_size_limit=None):
-    def limit():
-        resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
-
-    return subprocess.run([shot_program, *words], cwd=directory, stdin=subprocess.DEVNULL,
-                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=60,
-                          preexec_fn=limit if file_size_limit is not None else None)
+    # util-linux's prlimit sets the limit and runs the program, so no Python
+    # code has to run between fork and exec.
+    limit = [] if file_size_limit is None else ["prlimit", f"--fsize={file_size_limit}", "--"]
+    return subprocess.run([*limit, shot_program, *words], cwd=directory, stdin=subprocess.DEVNULL,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=60)
 
 
 def names(directory):
