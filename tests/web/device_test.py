@@ -21,6 +21,7 @@ ROAD_TODAY = "03-15-1987"
 PHONE = {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True}
 
 ACTIVE_ELEMENT = "document.activeElement ? document.activeElement.id : null"
+INPUT_MODE = "document.getElementById('keyboard').getAttribute('inputmode')"
 KEYBOARD_VALUE = "document.getElementById('keyboard').value"
 
 
@@ -108,20 +109,32 @@ def phone_typing(server, shot, scratch):
 
         for element_id in ("yes", "no", "show-keyboard", "save", "remember"):
             width, height = box_of(page, element_id)[2:]
-            check(shown(page, element_id) and width >= 44 and height >= 44,
+            least = 64 if element_id in ("yes", "no") else 44
+            check(shown(page, element_id) and width >= least and height >= 44,
                   f"the control {element_id} is {width} x {height} CSS px at the question")
-        tap(page, "yes")
+        check(page.browser.evaluate(INPUT_MODE) == "text", f"at the question the keyboard is {page.browser.evaluate(INPUT_MODE)!r}")
+        # Controls pressed while the keyboard is up leave it up: the focus
+        # stays on the input, and the soft keys typed at once all arrive.
+        for element_id in ("remember", "save", "remember", "yes"):
+            tap(page, element_id)
+            check(page.browser.evaluate(ACTIVE_ELEMENT) == "keyboard",
+                  f"after a tap on {element_id} the focus is on {page.browser.evaluate(ACTIVE_ELEMENT)!r}")
         typed += "y"
         page.wait_for_screen(page.expected("phone-new-date", keys=typed, today=ROAD_TODAY),
                              "the new-date screen after the y button")
         check(not shown(page, "yes") and not shown(page, "no"), "the y and n buttons stay after the question")
-        tap(page, "show-keyboard")
-        check(page.browser.evaluate(ACTIVE_ELEMENT) == "keyboard", "the keyboard control does not focus the input")
+        check(page.browser.evaluate(INPUT_MODE) == "decimal",
+              f"at the date prompt the keyboard is {page.browser.evaluate(INPUT_MODE)!r}")
         for character in "3-20-1987":
             soft_key(page, character)
-        soft_edit(page, "insertLineBreak")
+        # A digit pad may have no Enter: the panel's Enter control types it.
+        tap(page, "enter")
+        check(page.browser.evaluate(ACTIVE_ELEMENT) == "keyboard", "the Enter control takes the focus")
         typed += r"3-20-1987\r"
         page.wait_for_screen(page.expected("phone-second", keys=typed, today=ROAD_TODAY), "the second chart")
+        page.browser.evaluate("document.activeElement.blur()")
+        tap(page, "show-keyboard")
+        check(page.browser.evaluate(ACTIVE_ELEMENT) == "keyboard", "the keyboard control does not focus the input")
 
         # The on-screen keyboard takes the lower part: the screen and the
         # line under it stay in what is left, the screen whole.
@@ -136,6 +149,8 @@ def phone_typing(server, shot, scratch):
 
         tap(page, "no")
         page.wait_for_status(webpage.ENDED_TEXT)
+        check(page.browser.evaluate(ACTIVE_ELEMENT) == "keyboard", "after n the focus left the keyboard input")
+        check(page.browser.evaluate(INPUT_MODE) == "text", "once ended the keyboard is not one of letters")
         check(page.script_errors() == [], f"the page reported errors: {page.script_errors()}")
 
 
@@ -292,20 +307,36 @@ def opened_from_disk(server, shot, scratch):
         check("EGA" not in page.text_of("console"), "opened from disk the page blames the graphics card")
 
 
+# A biorhythm.wasm the server does not have, and one cut short: each told in
+# plain words, the server's answer or what is wrong with the file.
+LOAD_FAILURES = [
+    ("missing", {"responseCode": 404}, "(the server answered 404 "),
+    ("truncated", {"responseCode": 200, "responseHeaders": [{"name": "Content-Type", "value": "application/wasm"}],
+                   "body": "AGFzbQEAAAABBQFgAAF/Aw=="}, "(the file is damaged or incomplete). "),
+]
+
+
+def fail_program_load(page, answer, query=""):
+    """Opens the page with biorhythm.wasm answered so."""
+    page.browser.call("Fetch.enable", patterns=[{"urlPattern": "*biorhythm.wasm*"}])
+    page.open(query, wait=False)
+    paused = page.browser.wait_for_event("Fetch.requestPaused")
+    page.browser.call("Fetch.fulfillRequest", requestId=paused["requestId"], **answer)
+    page.browser.call("Fetch.disable")
+    check(wait_until(lambda: page.text_of("status").startswith(webpage.LOAD_FAILURE_START), 30),
+          f"the page says {page.text_of('status')!r}")
+
+
 def missing_program(server, shot, scratch):
     """A biorhythm.wasm that cannot be fetched or compiled is told as such,
-    with a control to try again."""
-    for pattern, answer, reason in [("*biorhythm.wasm*", {"responseCode": 404}, "404"),
-                                    ("*biorhythm.wasm*", {"responseCode": 200, "body": "bm90IHdhc20="}, "")]:
+    in words and not the compiler's, with a control to try again; a page
+    served over http does not ask to be served over http."""
+    for _, answer, reason in LOAD_FAILURES:
         with Page(server, shot, scratch) as page:
-            page.browser.call("Fetch.enable", patterns=[{"urlPattern": pattern}])
-            page.open(wait=False)
-            paused = page.browser.wait_for_event("Fetch.requestPaused")
-            page.browser.call("Fetch.fulfillRequest", requestId=paused["requestId"], **answer)
-            check(wait_until(lambda: page.text_of("status").startswith(webpage.LOAD_FAILURE_START), 30),
-                  f"the page says {page.text_of('status')!r}")
-            check(reason in page.text_of("status") and "./run --web" in page.text_of("status"),
-                  f"the page says {page.text_of('status')!r}")
+            fail_program_load(page, answer)
+            said = page.text_of("status")
+            check(reason in said and said.endswith(webpage.RELOAD_HINT), f"the page says {said!r}")
+            check("./run --web" not in said and "WebAssembly" not in said, f"the page says {said!r}")
             check(shown(page, "restart"), "no control to start again")
 
 

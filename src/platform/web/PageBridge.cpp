@@ -24,8 +24,7 @@ EM_ASYNC_JS(void, pageWaitForEvent, (), { await Module.page.nextEvent(); });
 EM_JS(void, pageOfferPng, (const std::uint8_t* bytes, int length),
       { Module.page.offerPng(HEAPU8.slice(bytes, bytes + length)); });
 EM_JS(void, pageChartShown, (const char* text), { Module.page.chartShown(UTF8ToString(text)); });
-EM_JS(void, pageShowWords, (const char* rows, int questionAsked),
-      { Module.page.showWords(UTF8ToString(rows), Boolean(questionAsked)); });
+EM_JS(void, pageShowWords, (const char* rows, int awaited), { Module.page.showWords(UTF8ToString(rows), awaited); });
 EM_JS(void, pageShowRefusal, (const char* reason), { Module.page.showRefusal(UTF8ToString(reason)); });
 EM_JS(void, pageShowStopped, (const char* reason), { Module.page.showStopped(UTF8ToString(reason)); });
 EM_JS(void, pageShowEnded, (), { Module.page.showEnded(); });
@@ -113,9 +112,9 @@ void chartShown(const std::string& birthDateText)
     pageChartShown(birthDateText.c_str());
 }
 
-void showWords(const std::string& rows, bool questionAsked)
+void showWords(const std::string& rows, Awaited awaited)
 {
-    pageShowWords(rows.c_str(), questionAsked ? 1 : 0);
+    pageShowWords(rows.c_str(), static_cast<int>(awaited));
 }
 
 void showRefusal(const std::string& reason)

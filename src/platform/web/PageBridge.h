@@ -31,9 +31,12 @@ void waitForEvent();
 
 void offerPng(std::span<const std::uint8_t> png);
 void chartShown(const std::string& birthDateText);
-// The screen's text rows as printed, and whether they ask the chart's
-// question, for the page's readers and its answer buttons.
-void showWords(const std::string& rows, bool questionAsked);
+// What the program waits for, for the page's answer buttons and the
+// on-screen keyboard it asks for.
+enum class Awaited { anyKey = 0, answer = 1, line = 2 };
+// The screen's text rows as printed, and what the program waits for, for
+// the page's readers and its controls.
+void showWords(const std::string& rows, Awaited awaited);
 // Why a date was refused, until the next key.
 void showRefusal(const std::string& reason);
 void showEnded();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/services/ScreenServices.h"
+#include "platform/web/PageBridge.h"
 #include "platform/web/RememberedFile.h"
 #include "platform/web/TextPage.h"
 
@@ -52,7 +53,7 @@ public:
     void endProgram() override;
 
 private:
-    void tellPage();
+    void tellPage(page::Awaited awaited);
 
     ScreenServices& services_;
     std::optional<std::string> bioContents_;
@@ -60,6 +61,7 @@ private:
     TextPage rows_;
     bool question_ = false;
     bool changed_ = true;
+    std::optional<page::Awaited> toldAwaited_;
 };
 
 } // namespace biorhythm
