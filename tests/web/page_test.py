@@ -261,7 +261,8 @@ def resizing(server, shot, scratch):
                 "getComputedStyle(document.getElementById('screen')).imageRendering")
             sharp = wanted.width * scale >= SCREEN_WIDTH
             check(rendering == ("pixelated" if sharp else "auto"),
-                  f"at {wanted.width} x {scale} device pixels across the screen is scaled with {rendering!r}")
+                  f"at {wanted.width} CSS px across, {scale} device pixels each, the screen is scaled with "
+                  f"{rendering!r}")
             capture = page.screenshot()
             check((capture.width, capture.height) == (round(width * scale), round(height * scale)),
                   f"the screenshot is {capture.width} x {capture.height}")

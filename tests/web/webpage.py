@@ -166,7 +166,9 @@ class Page:
         self.browser.evaluate(f"document.getElementById({json.dumps(element_id)}).click()")
 
     def text_of(self, element_id):
-        return self.browser.evaluate(f"document.getElementById({json.dumps(element_id)}).textContent")
+        """The element's text; None while the page is still being navigated
+        to and has no such element yet."""
+        return self.browser.evaluate(f"document.getElementById({json.dumps(element_id)})?.textContent ?? null")
 
     def canvas_colours(self):
         """The canvas's pixels as a flat array of 0xRRGGBB, row by row."""
