@@ -11,7 +11,8 @@
 //   'layout'          the screen and the panel took new places.
 // page.showStatus(text, controls) puts a message and its controls on the
 // status line, page.typeKey(name) types a key as the keyboard would, and
-// page.layout() places everything again after a control was added.
+// page.layout() places everything again, before the next frame, after a
+// control was added.
 'use strict';
 
 (function () {
@@ -102,15 +103,19 @@
 
   // The status line: one message, wrapped whole, and the controls that go
   // with it; the restart and update controls are its own.
+  // Controls given with a message go with it when the next one comes.
+  let messageControls = [];
   function showStatus(text, controls) {
     status.textContent = text;
-    restartButton.hidden = !(controls || []).includes(restartButton);
-    for (const control of controls || []) {
-      if (control !== restartButton) {
-        status.parentNode.insertBefore(control, restartButton);
-      }
+    for (const control of messageControls) {
+      control.remove();
     }
-    layout();
+    messageControls = (controls || []).filter((control) => control !== restartButton);
+    restartButton.hidden = !(controls || []).includes(restartButton);
+    for (const control of messageControls) {
+      statusLine.insertBefore(control, restartButton);
+    }
+    requestLayout();
   }
 
   function wakeProgram() {
@@ -185,7 +190,8 @@
   });
 
   // A paste types the first line of the text, as the window's does: at
-  // most 80 keys, none of them a control key.
+  // most 80 keys, none of them a control key, a character code page 437
+  // lacks as "?".
   function typePaste(text) {
     const firstLine = String(text || '').split(/[\r\n]/)[0];
     let typed = 0;
@@ -277,11 +283,10 @@
   function askFor(kind) {
     waiting = kind;
     keyboard.setAttribute('inputmode', kind === 'line' ? 'decimal' : 'text');
-    keyboard.setAttribute('enterkeyhint', kind === 'line' ? 'done' : 'enter');
     yesButton.hidden = kind !== 'question';
     noButton.hidden = kind !== 'question';
     enterButton.hidden = kind !== 'line';
-    layout();
+    requestLayout();
     emit('question asked', kind);
   }
 
@@ -324,6 +329,13 @@
   // The narrowest panel beside the screen.
   const narrowestSidePanel = 200;
   let layoutPending = false;
+
+  function requestLayout() {
+    if (!layoutPending) {
+      layoutPending = true;
+      window.requestAnimationFrame(layout);
+    }
+  }
 
   // On a desk the screen is the largest 4:3 rectangle above the panel,
   // centred, the panel along the bottom. On a touch screen the area is what
@@ -372,7 +384,7 @@
     const rowHeight = screen.height / 25;
     consoleText.style.lineHeight = rowHeight + 'px';
     consoleText.style.fontSize = Math.min(rowHeight, screen.width / 80 / 0.6) + 'px';
-    emit('layout', { screen: canvas.getBoundingClientRect(), beside });
+    emit('layout', { left, top, width: screen.width, height: screen.height, beside });
   }
   window.addEventListener('resize', layout);
   if (window.visualViewport) {
@@ -381,14 +393,10 @@
   }
   coarsePointer.addEventListener('change', layout);
   // Whatever changes the panel's words or controls, this script or another,
-  // places everything again, once, before the next frame.
+  // places everything again, once, before the next frame: not at once, which
+  // would hold up the program's own drawing of that frame.
   if (window.ResizeObserver) {
-    const observer = new ResizeObserver(() => {
-      if (!layoutPending) {
-        layoutPending = true;
-        window.requestAnimationFrame(layout);
-      }
-    });
+    const observer = new ResizeObserver(requestLayout);
     for (const id of ['controls', 'status-line']) {
       observer.observe(document.getElementById(id));
     }
@@ -590,7 +598,7 @@
     on,
     showStatus,
     typeKey,
-    layout,
+    layout: requestLayout,
   };
   window.biorhythmPage = page;
 
@@ -641,7 +649,8 @@
   // program that stopped.
   let compiledProgram = null;
   function compileProgram() {
-    compiledProgram = fetch('biorhythm.wasm', { credentials: 'same-origin' }).then((response) => {
+    const response = window.programResponse || fetch('biorhythm.wasm', { credentials: 'same-origin' });
+    compiledProgram = response.then((response) => {
       if (!response.ok) {
         throw new Error('the server answered ' + response.status + ' ' + response.statusText);
       }
@@ -681,7 +690,7 @@
     const offer = () => {
       if (registration.waiting && navigator.serviceWorker.controller) {
         updateButton.hidden = false;
-        layout();
+        requestLayout();
       }
     };
     offer();

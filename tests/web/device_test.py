@@ -444,8 +444,9 @@ SCREEN_BOX = "(() => { const r = document.getElementById('screen').getBoundingCl
 
 def check_layout(page, size, what):
     width, height = size[:2]
-    faults = page.browser.evaluate(LAYOUT_FAULTS)
-    check(faults == [], f"at {width} x {height}, {what}: {faults}")
+    # The page places its panel again before the next frame.
+    check(wait_until(lambda: page.browser.evaluate(LAYOUT_FAULTS) == [], 10),
+          f"at {width} x {height}, {what}: {page.browser.evaluate(LAYOUT_FAULTS)}")
     if page.browser.evaluate("document.getElementById('screen').hidden"):
         return
     left, top, shown_width, shown_height = page.browser.evaluate(SCREEN_BOX)

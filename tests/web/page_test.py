@@ -81,6 +81,9 @@ def refused_dates(server, shot, scratch):
                              "the entry screen after a command line that cannot be charted")
 
 
+PAGE_SCRIPT_RUNS = "Boolean(window.biorhythmPage)"
+
+
 def type_ahead(server, shot, scratch):
     """Keys typed before the program has even loaded answer its questions in
     order, as on a PC: the program's module is held back until they are in."""
@@ -88,6 +91,9 @@ def type_ahead(server, shot, scratch):
         page.browser.call("Fetch.enable", patterns=[{"urlPattern": "*biorhythm.wasm*"}])
         page.open(wait=False)
         paused = page.browser.wait_for_event("Fetch.requestPaused")
+        # The module is asked for from the page's head: the keys are typed
+        # once the page's script takes them.
+        check(wait_until(lambda: page.browser.evaluate(PAGE_SCRIPT_RUNS), 30), "page.js does not run")
         typed = r"9-15-73\r3-15-1987\rxy3-16-1987\r"
         page.type(typed)
         page.browser.call("Fetch.continueRequest", requestId=paused["requestId"])
@@ -100,6 +106,7 @@ def type_ahead(server, shot, scratch):
         page.browser.call("Fetch.enable", patterns=[{"urlPattern": "*biorhythm.wasm*"}])
         page.open("?9-15-73", wait=False)
         paused = page.browser.wait_for_event("Fetch.requestPaused")
+        check(wait_until(lambda: page.browser.evaluate(PAGE_SCRIPT_RUNS), 30), "page.js does not run")
         page.type("nq")
         page.browser.call("Fetch.continueRequest", requestId=paused["requestId"])
         page.wait_for_status(webpage.ENDED_TEXT)
