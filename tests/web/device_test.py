@@ -640,9 +640,8 @@ def new_version(server, shot, scratch):
         check(wait_until(lambda: shown(page, "update"), 30), "the waiting new version is not offered")
         check(page.browser.evaluate("document.getElementById('update').parentNode.id") == "status-line",
               "the new version is not offered on the status line")
-        check(page.browser.evaluate(CACHE_NAMES) == old_names + [new_name] or
-              sorted(page.browser.evaluate(CACHE_NAMES)) == sorted(old_names + [new_name]),
-              f"the caches are {page.browser.evaluate(CACHE_NAMES)}")
+        check(sorted(page.browser.evaluate(CACHE_NAMES)) == sorted(old_names + [new_name]),
+              f"beside the waiting worker the caches are {page.browser.evaluate(CACHE_NAMES)}")
         page.click("update")
         check(wait_until(lambda: page.browser.evaluate(CACHE_NAMES) == [new_name], 30),
               f"after the control the caches are {page.browser.evaluate(CACHE_NAMES)}")
