@@ -635,6 +635,10 @@ def new_version(server, shot, scratch):
         new_name = "biorhythm-" + "0123456789abcdef"
         with open(worker, "w") as stream:
             stream.write(re.sub(r"biorhythm-[0-9a-f]{16}", new_name, text))
+        # The server compares whole seconds: a file changed in the second it
+        # was copied would be answered "not modified".
+        later = os.stat(worker).st_mtime + 10
+        os.utime(worker, (later, later))
         page.open("?9-15-73")
         page.wait_for_screen(road, "the chart served by the old worker")
         check(wait_until(lambda: shown(page, "update"), 30), "the waiting new version is not offered")
