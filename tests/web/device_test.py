@@ -574,6 +574,9 @@ def remembering(server, shot, scratch):
                   f"the second tab's control reads {second.text_of('remember')!r}")
             first.click("remember")
             check(first.browser.evaluate(REMEMBERED) == "9-15-73", "the first tab remembered nothing")
+            # Each tab's view of the storage follows the other's in its own time.
+            check(wait_until(lambda: second.browser.evaluate(REMEMBERED) == "9-15-73", 20),
+                  "the second tab never sees what the first remembered")
             # The second tab offered to remember 1-2-60, and does.
             second.click("remember")
             check(second.browser.evaluate(REMEMBERED) == "1-2-60",
@@ -581,11 +584,14 @@ def remembering(server, shot, scratch):
             check(second.text_of("remember") == "Forget birth date 1-2-60", "the second tab's control is stale")
             check(wait_until(lambda: first.text_of("remember") == "Forget birth date 1-2-60", 20),
                   f"the first tab's control reads {first.text_of('remember')!r}")
+            check(first.browser.evaluate(REMEMBERED) == "1-2-60", "the first tab does not see 1-2-60 kept")
             # The first forgets 1-2-60 and remembers 9-15-73 again; the second,
             # still offering to forget 1-2-60, forgets nothing else.
             first.click("remember")
             first.click("remember")
             check(first.browser.evaluate(REMEMBERED) == "9-15-73", "the first tab did not remember again")
+            check(wait_until(lambda: second.browser.evaluate(REMEMBERED) == "9-15-73", 20),
+                  "the second tab never sees what the first remembered again")
             second.click("remember")
             check(second.browser.evaluate(REMEMBERED) == "9-15-73",
                   f"the second tab's stale Forget left {second.browser.evaluate(REMEMBERED)!r}")
