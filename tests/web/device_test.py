@@ -326,7 +326,7 @@ def fail_program_load(page, answer, query=""):
     paused = page.browser.wait_for_event("Fetch.requestPaused")
     page.browser.call("Fetch.fulfillRequest", requestId=paused["requestId"], **answer)
     page.browser.call("Fetch.disable")
-    check(wait_until(lambda: page.text_of("status").startswith(webpage.LOAD_FAILURE_START), 30),
+    check(wait_until(lambda: (page.text_of("status") or "").startswith(webpage.LOAD_FAILURE_START), 30),
           f"the page says {page.text_of('status')!r}")
 
 
