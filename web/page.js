@@ -563,6 +563,7 @@
     chartShown(birthDate) {
       chartBirthDate = birthDate;
       showRememberControl();
+      emit('chart shown', birthDate);
     },
     // What the program waits for: 0 any key, 1 the answer to the chart's
     // question, 2 a line (a date).

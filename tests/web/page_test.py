@@ -27,6 +27,9 @@ def road_example(server, shot, scratch):
         page.wait_for_screen(road, "the road example chart")
         check(page.text_of("status") == "", f"the line under the chart says {page.text_of('status')!r}")
 
+        # The page's other scripts follow the program through these events.
+        page.browser.evaluate("window.heard = []; for (const name of ['question asked', 'chart shown',"
+                              " 'program ended']) biorhythmPage.on(name, (detail) => heard.push([name, detail]))")
         page.type("x<Up><F1>")
         page.wait_for_screen(page.expected("wrong", keys="x<Up><F1>", today=ROAD_TODAY, arguments=["9-15-73"]),
                              "the question after three wrong keys")
@@ -39,6 +42,9 @@ def road_example(server, shot, scratch):
 
         page.type("n")
         page.wait_for_status(webpage.ENDED_TEXT)
+        heard = page.browser.evaluate("heard")
+        check(heard == [["question asked", "line"], ["chart shown", "9-15-73"], ["question asked", "question"],
+                        ["question asked", "key"], ["program ended", None]], f"the page's events were {heard}")
         cleared = page.canvas_colours()
         check(set(cleared) == {0}, "after n the screen is not cleared to black")
         check(page.browser.evaluate("(() => { const control = document.getElementById('restart');"
