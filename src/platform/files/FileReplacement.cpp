@@ -239,8 +239,11 @@ int FileReplacement::reserveName(const std::string& name)
 {
     const FatalSignalsHeld held;
     const int reserved = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (reserved < 0) {
+        return reserved;
+    }
     struct stat made {};
-    if (reserved >= 0 && ::fstat(reserved, &made) == 0) {
+    if (::fstat(reserved, &made) == 0) {
         removeReservedNameOnSignal(name, made.st_dev, made.st_ino);
     }
     return reserved;
@@ -257,9 +260,9 @@ std::string FileReplacement::commitUnderFreeName(const std::function<std::string
         std::string candidate = directory + nameFor(attempt);
         // The name is taken with an empty file that only this call can make,
         // then the new file renamed over it: a file of anyone else's under
-        // that name is never touched.
-        // A signal before the rename removes the reservation with the new
-        // file; one after it finds the new file under the name, and leaves it.
+        // that name is never touched. A signal before the rename removes the
+        // reservation with the new file; one after it finds the new file
+        // under the name, and leaves it.
         const int reserved = reserveName(candidate);
         if (reserved < 0) {
             if (errno == EEXIST) {
