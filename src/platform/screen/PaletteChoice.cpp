@@ -9,8 +9,7 @@ constexpr std::string_view highContrastWord = "high-contrast";
 
 } // namespace
 
-std::array<std::uint32_t, 16> shownPalette(const std::array<std::uint32_t, 16>& screenPalette,
-                                           PaletteChoice choice)
+std::array<std::uint32_t, 16> shownPalette(const std::array<std::uint32_t, 16>& screenPalette, PaletteChoice choice)
 {
     if (choice == PaletteChoice::ega) {
         return screenPalette;

@@ -38,8 +38,7 @@ inline constexpr std::array<std::uint32_t, 16> printPalette{
 
 // The colours a screen whose own palette is `screenPalette` is shown in:
 // that palette itself, or the high-contrast one with the screen's colour 0.
-std::array<std::uint32_t, 16> shownPalette(const std::array<std::uint32_t, 16>& screenPalette,
-                                           PaletteChoice choice);
+std::array<std::uint32_t, 16> shownPalette(const std::array<std::uint32_t, 16>& screenPalette, PaletteChoice choice);
 
 // The other choice, for a key or a control that switches between the two.
 PaletteChoice otherPaletteChoice(PaletteChoice choice);

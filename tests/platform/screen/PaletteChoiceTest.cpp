@@ -90,7 +90,9 @@ TEST_P(PaletteRendition, EveryColourReadsOnTheBackgroundAndTheyStayApart)
 INSTANTIATE_TEST_SUITE_P(Renditions, PaletteRendition,
                          testing::Values(Rendition{"HighContrastOnBlack", highContrastPalette, 0x000000},
                                          Rendition{"PrintOnWhite", printPalette, 0xFFFFFF}),
-                         [](const testing::TestParamInfo<Rendition>& tested) { return std::string(tested.param.name); });
+                         [](const testing::TestParamInfo<Rendition>& tested) {
+                             return std::string(tested.param.name);
+                         });
 
 TEST(PaletteChoice, EgaIsTheScreensOwnAndHighContrastKeepsItsBackground)
 {
