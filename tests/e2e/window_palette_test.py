@@ -91,6 +91,11 @@ def test(arguments):
         run.key("ctrl+F10")
         xsession.wait_for(lambda: band_shown(run.capture()), "the band naming the palette", xsession.SCREEN_SECONDS,
                           run.report)
+        # A screenshot's title, which comes while the band shows, takes the
+        # band away with it.
+        run.key("ctrl+F5")
+        check(wait_until(lambda: len(os.listdir(pictures_directory)) == 2, xsession.SCREEN_SECONDS),
+              f"no second screenshot saved: {run.output()}")
         run.wait_for_screen(ega, "the chart in the EGA colours again, the band gone", keep_as=keep)
         run.key("ctrl+q")
         check(run.wait_for_exit() == 0, f"exit after Ctrl+Q: {run.output()}")

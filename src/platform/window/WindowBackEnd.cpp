@@ -304,7 +304,6 @@ void WindowBackEnd::showTitleForAWhile(const std::string& title)
 {
     window_->setTitle(title);
     state_.titleRestoreAt = Clock::now() + titleNoticeTime;
-    state_.bandGoesWithTitle = false;
 }
 
 // Full screen shows no title: the band names the palette there, for as

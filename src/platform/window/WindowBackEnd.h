@@ -32,7 +32,7 @@ public:
     // says so on standard error and in the title for two seconds; the
     // scaling key names the new mode there as long, and the palette key
     // (Ctrl+F10) the new palette, in full screen on the band across the
-    // bottom too. Paste types the
+    // bottom too (gone with the last title shown). Paste types the
     // clipboard's first line. A timed look waits until something arrives
     // when the screen is as the last look left it and that look found
     // nothing.
@@ -59,7 +59,7 @@ private:
         bool reloadPending = false;
         // When the window's own title comes back after a screenshot's.
         std::optional<Clock::time_point> titleRestoreAt;
-        // Whether the band goes with the title then.
+        // Whether the band, which names a palette, goes with the title then.
         bool bandGoesWithTitle = false;
         // Whether this window shows refusal_ yet.
         bool refusalShown = false;
