@@ -191,7 +191,8 @@ def test(arguments):
             status = run.wait_for_exit()
             check(status == 0, f"exit status {status} after \"n\": {run.output()}")
             settings = read_settings(session)
-            check(settings == ["scaling=whole-pixels", "full-screen=yes"], f"the settings kept: {settings}")
+            check(settings == ["scaling=whole-pixels", "full-screen=yes", "palette=ega"],
+                  f"the settings kept: {settings}")
 
             # The next run starts as the last one ended: full screen, whole
             # pixels.
@@ -203,7 +204,7 @@ def test(arguments):
             wait_for_mode(run, today_chart, "sharp", desktop, keep)
             run.key("ctrl+q")
             check(run.wait_for_exit() == 0, f"exit after Ctrl+Q: {run.output()}")
-            check(read_settings(session) == ["scaling=sharp", "full-screen=yes"],
+            check(read_settings(session) == ["scaling=sharp", "full-screen=yes", "palette=ega"],
                   f"the settings kept: {read_settings(session)}")
             check("settings" not in run.output(), f"a sound settings file was remarked on: {run.output()}")
 

@@ -169,7 +169,7 @@ SdlWindow::VideoSubsystem::~VideoSubsystem()
     SDL_Quit();
 }
 
-SdlWindow::SdlWindow(const WindowSettings& settings) : scaling_(settings.scaling)
+SdlWindow::SdlWindow(const WindowSettings& settings) : scaling_(settings.scaling), paletteChoice_(settings.palette)
 {
     // Without the desktop's size, 640 x 480 in the middle of the screen.
     PixelRectangle place{.x = static_cast<int>(SDL_WINDOWPOS_CENTERED),
@@ -308,6 +308,12 @@ void SdlWindow::setScaling(ScalingMode mode)
     drawnSurface_ = nullptr;
 }
 
+void SdlWindow::setPalette(PaletteChoice palette)
+{
+    paletteChoice_ = palette;
+    drawnSurface_ = nullptr;
+}
+
 void SdlWindow::setNotice(std::string codePage437Text)
 {
     notice_ = std::move(codePage437Text);
@@ -367,7 +373,7 @@ void SdlWindow::draw(SDL_Surface& surface)
         std::fill(row + shown.x + shown.width, row + outputWidth, 0u);
     }
     if (shown.width > 0 && shown.height > 0) {
-        scaler_->scale(colourNumbers_, palette_,
+        scaler_->scale(colourNumbers_, shownPalette(palette_, paletteChoice_),
                        pixels + static_cast<std::size_t>(shown.y) * pitch + static_cast<std::size_t>(shown.x), pitch);
     }
     if (!notice_.empty() && fullscreen()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/screen/PaletteChoice.h"
 #include "platform/screen/SharpScaling.h"
 #include "platform/screen/WindowGeometry.h"
 #include "platform/window/WindowSettings.h"
@@ -43,6 +44,10 @@ public:
     // Takes effect at the next show() or redraw().
     void setScaling(ScalingMode mode);
     ScalingMode scaling() const noexcept { return scaling_; }
+    // The colours the screen's colour numbers are shown in; takes effect at
+    // the next show() or redraw().
+    void setPalette(PaletteChoice palette);
+    PaletteChoice palette() const noexcept { return paletteChoice_; }
     // A line (code page 437) shown across the bottom of the window while in
     // full screen, or none when empty; takes effect at the next show() or
     // redraw().
@@ -83,6 +88,7 @@ private:
     std::optional<PixelRectangle> usableDesktop_;
     bool shown_ = false;
     ScalingMode scaling_ = ScalingMode::sharp;
+    PaletteChoice paletteChoice_ = PaletteChoice::ega;
     std::string notice_;
     bool showsChangesOnlyWithAFrame_ = false;
     std::vector<std::uint8_t> colourNumbers_;

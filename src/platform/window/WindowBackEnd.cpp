@@ -27,7 +27,7 @@ namespace {
 // How long to pause where SDL cannot wait for events, so as never to spin.
 constexpr std::chrono::milliseconds idlePause{50};
 
-// How long the title names a saved screenshot or a new scaling mode.
+// How long the title names a saved screenshot, a new scaling mode or palette.
 constexpr std::chrono::seconds titleNoticeTime{2};
 
 // What the events of one wait ask of the window besides keys.
@@ -160,6 +160,7 @@ void WindowBackEnd::showChanges(const EmulatedScreen& screen)
         window_->setTitle(refusal_);
         window_->setNotice(codePage437FromUtf8(refusal_));
         state_.titleRestoreAt.reset();
+        state_.bandGoesWithTitle = false;
         state_.refusalShown = true;
         // Only full screen draws it into the window's pixels.
         state_.reloadPending = state_.reloadPending || window_->fullscreen();
@@ -236,6 +237,10 @@ void WindowBackEnd::drainEvents(const EmulatedScreen& screen, KeyQueue& keys, bo
                 showTitleForAWhile(std::string(scalingModeTitle(window_->scaling())));
                 keepSettings();
                 break;
+            case WindowCommand::switchPalette:
+                switchPalette();
+                outcome.reload = true;
+                break;
             case WindowCommand::saveScreen:
                 saveScreen(screen);
                 break;
@@ -276,7 +281,7 @@ void WindowBackEnd::saveScreen(const EmulatedScreen& screen)
             screenshotDirectory(PicturesEnvironment{.picturesDirectory = std::getenv("XDG_PICTURES_DIR"),
                                                     .home = std::getenv("HOME"),
                                                     .configHome = std::getenv("XDG_CONFIG_HOME")});
-        report = savedScreenshotReport(saveScreenshot(screen, directory, localTime));
+        report = savedScreenshotReport(saveScreenshot(screen, directory, localTime, window_->palette()));
     } catch (const std::exception& error) {
         report = failedScreenshotReport(error.what());
     }
@@ -304,6 +309,18 @@ void WindowBackEnd::showTitleForAWhile(const std::string& title)
     state_.titleRestoreAt = Clock::now() + titleNoticeTime;
 }
 
+// Full screen shows no title: the band names the palette there, for as
+// long as the title would.
+void WindowBackEnd::switchPalette()
+{
+    window_->setPalette(otherPaletteChoice(window_->palette()));
+    const std::string title(paletteTitle(window_->palette()));
+    showTitleForAWhile(title);
+    window_->setNotice(codePage437FromUtf8(title));
+    state_.bandGoesWithTitle = true;
+    keepSettings();
+}
+
 bool WindowBackEnd::dismissRefusal()
 {
     if (refusal_.empty()) {
@@ -321,7 +338,8 @@ bool WindowBackEnd::dismissRefusal()
 
 void WindowBackEnd::keepSettings()
 {
-    const WindowSettings now{.scaling = window_->scaling(), .fullScreen = window_->fullscreen()};
+    const WindowSettings now{
+        .scaling = window_->scaling(), .fullScreen = window_->fullscreen(), .palette = window_->palette()};
     if (!settingsPath_ || now == settings_) {
         return;
     }
@@ -342,6 +360,11 @@ void WindowBackEnd::restoreTitleWhenDue()
     if (state_.titleRestoreAt && Clock::now() >= *state_.titleRestoreAt) {
         window_->setTitle("");
         state_.titleRestoreAt.reset();
+        if (state_.bandGoesWithTitle) {
+            state_.bandGoesWithTitle = false;
+            window_->setNotice("");
+            window_->redraw();
+        }
     }
 }
 
