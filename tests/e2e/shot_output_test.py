@@ -54,6 +54,24 @@ def main():
                  f"expected the {len(plain_bytes)} bytes of the file")
         if os.path.exists(path("-")):
             fail("--out - made a file called -")
+        # /dev/stdout is written where standard output stands, as "-" is:
+        # after what came before, and before what follows; a file opened to
+        # append is appended to. Neither is replaced by the picture alone.
+        script = '{ echo header; "$0" "$@"; echo footer; } > f; echo log > log; "$0" "$@" >> log'
+        completed = subprocess.run(["sh", "-c", script, shot_program, *CHART, "--out", "/dev/stdout", *BIRTH],
+                                   cwd=directory, stdin=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=60)
+        with open(path("f"), "rb") as stream:
+            between = stream.read()
+        with open(path("log"), "rb") as stream:
+            appended = stream.read()
+        if (completed.returncode != 0 or between != b"header\n" + plain_bytes + b"footer\n"
+                or appended != b"log\n" + plain_bytes):
+            fail(f"--out /dev/stdout: exit status {completed.returncode}, {completed.stderr!r}; "
+                 f"between header and footer {len(between)} bytes, appended to a log {len(appended)}, "
+                 f"expected {len(plain_bytes) + 14} and {len(plain_bytes) + 4}")
+        os.remove(path("f"))
+        os.remove(path("log"))
+
         # A standard output that takes nothing is a failure to write.
         with open("/dev/full", "wb") as full:
             completed = run(shot_program, [*CHART, "--out", "-", *BIRTH], directory, stdout=full)

@@ -108,6 +108,9 @@ void WindowBackEnd::openGraphicsDisplay()
             std::fflush(stderr);
         }
         settings_ = loaded.settings;
+        if (!loaded.keepable) {
+            settingsPath_.reset();
+        }
     }
     replaceWindow(std::make_unique<SdlWindow>(*settings_));
 }
@@ -344,8 +347,11 @@ void WindowBackEnd::keepSettings()
     try {
         saveSettings(*settingsPath_, now);
     } catch (const std::exception& error) {
+        // Said once: the settings are kept no more in this run, rather than
+        // the same failure named at every change.
         std::fprintf(stderr, "biorhythm: cannot keep the window's settings: %s\n", error.what());
         std::fflush(stderr);
+        settingsPath_.reset();
     }
 }
 
