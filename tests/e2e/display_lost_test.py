@@ -1,0 +1,67 @@
+"""The display going away while the question waits: an X server and a
+Wayland compositor (weston nested in Xvfb, as in wayland_test.py) killed
+under the window end the program alike, with exit status 1 and one line on
+standard error naming the display that went.
+
+usage: display_lost_test.py BIORHYTHM BIORHYTHM_SHOT KEEP_DIRECTORY
+"""
+
+import os
+import signal
+
+import wayland_test
+import xsession
+from xsession import check
+
+CHART_KEYS = "9-15-73\r3-15-1987\r"
+CHART_SCRIPT = r"9-15-73\r3-15-1987\r"
+
+
+def on_x_server(program, screens, keep_as):
+    """The program's window on an X server, the chart shown; the process
+    whose end takes the display with it."""
+    session = xsession.XSession().start()
+    _, chart = screens
+    run = xsession.WindowProgram(session, program)
+    run.find_window()
+    run.type(CHART_KEYS)
+    run.wait_for_screen(chart, "the chart", keep_as=keep_as)
+    return session, run, session.server, f'DISPLAY="{session.display}"'
+
+
+def on_compositor(program, screens, keep_as):
+    entry, chart = screens
+    session = wayland_test.WestonSession().start()
+    run = wayland_test.WaylandProgram(session, program, session.wayland_environment())
+    # Keys typed before the window is shown go nowhere.
+    run.wait_for_screen(entry, "the entry screen", keep_as)
+    run.keys("type", "--delay", "15", CHART_KEYS)
+    run.wait_for_screen(chart, "the chart", keep_as)
+    return session, run, session.weston, f'WAYLAND_DISPLAY="{wayland_test.SOCKET}"'
+
+
+def test(arguments):
+    program, shot_program, keep_directory = arguments
+    xsession.skip_without("weston")
+    os.makedirs(keep_directory, exist_ok=True)
+    shots = xsession.scratch_directory("display-lost-shots")
+    entry = xsession.render_shot(shot_program, shots, "entry")
+    chart = xsession.render_shot(shot_program, shots, "chart", keys=CHART_SCRIPT)
+    for name, start in [("X server", on_x_server), ("Wayland compositor", on_compositor)]:
+        keep_as = os.path.join(keep_directory, f"display-lost-{name.replace(' ', '-')}-actual.ppm")
+        session, run, server, display = start(program, (entry, chart), keep_as)
+        try:
+            server.send_signal(signal.SIGKILL)
+            server.wait()
+            status = run.wait_for_exit()
+            output = run.output()
+            check(status == 1, f"the {name} killed while the question waited: exit status {status}, expected 1: "
+                               f"{output!r}")
+            expected = f"biorhythm: the display went away ({display})\n"
+            check(output == expected, f"the {name} killed: standard error {output!r}, expected {expected!r}")
+        finally:
+            session.stop()
+
+
+if __name__ == "__main__":
+    xsession.main(test)
