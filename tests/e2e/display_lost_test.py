@@ -17,27 +17,30 @@ CHART_KEYS = "9-15-73\r3-15-1987\r"
 CHART_SCRIPT = r"9-15-73\r3-15-1987\r"
 
 
-def on_x_server(program, screens, keep_as):
-    """The program's window on an X server, the chart shown; the process
-    whose end takes the display with it."""
-    session = xsession.XSession().start()
+def on_x_server(session, program, screens, keep_as):
+    """The program's window on the session's display, the chart shown: the
+    program, the server whose end takes the display with it, and how the
+    program names that display."""
     _, chart = screens
     run = xsession.WindowProgram(session, program)
     run.find_window()
     run.type(CHART_KEYS)
     run.wait_for_screen(chart, "the chart", keep_as=keep_as)
-    return session, run, session.server, f'DISPLAY="{session.display}"'
+    return run, session.server, f'DISPLAY="{session.display}"'
 
 
-def on_compositor(program, screens, keep_as):
+def on_compositor(session, program, screens, keep_as):
     entry, chart = screens
-    session = wayland_test.WestonSession().start()
     run = wayland_test.WaylandProgram(session, program, session.wayland_environment())
     # Keys typed before the window is shown go nowhere.
     run.wait_for_screen(entry, "the entry screen", keep_as)
     run.keys("type", "--delay", "15", CHART_KEYS)
     run.wait_for_screen(chart, "the chart", keep_as)
-    return session, run, session.weston, f'WAYLAND_DISPLAY="{wayland_test.SOCKET}"'
+    return run, session.weston, f'WAYLAND_DISPLAY="{wayland_test.SOCKET}"'
+
+
+CASES = [("X server", xsession.XSession, on_x_server),
+         ("Wayland compositor", wayland_test.WestonSession, on_compositor)]
 
 
 def test(arguments):
@@ -45,12 +48,12 @@ def test(arguments):
     xsession.skip_without("weston")
     os.makedirs(keep_directory, exist_ok=True)
     shots = xsession.scratch_directory("display-lost-shots")
-    entry = xsession.render_shot(shot_program, shots, "entry")
-    chart = xsession.render_shot(shot_program, shots, "chart", keys=CHART_SCRIPT)
-    for name, start in [("X server", on_x_server), ("Wayland compositor", on_compositor)]:
+    screens = (xsession.render_shot(shot_program, shots, "entry"),
+               xsession.render_shot(shot_program, shots, "chart", keys=CHART_SCRIPT))
+    for name, session_type, start in CASES:
         keep_as = os.path.join(keep_directory, f"display-lost-{name.replace(' ', '-')}-actual.ppm")
-        session, run, server, display = start(program, (entry, chart), keep_as)
-        try:
+        with session_type() as session:
+            run, server, display = start(session, program, screens, keep_as)
             server.send_signal(signal.SIGKILL)
             server.wait()
             status = run.wait_for_exit()
@@ -59,8 +62,6 @@ def test(arguments):
                                f"{output!r}")
             expected = f"biorhythm: the display went away ({display})\n"
             check(output == expected, f"the {name} killed: standard error {output!r}, expected {expected!r}")
-        finally:
-            session.stop()
 
 
 if __name__ == "__main__":
