@@ -2,6 +2,7 @@
 
 #include "platform/screen/EmulatedScreen.h"
 #include "platform/text/CodePage437Text.h"
+#include "platform/window/DisplayLoss.h"
 #include "platform/window/KeyTranslation.h"
 #include "platform/window/PastedText.h"
 #include "platform/window/Screenshot.h"
@@ -44,6 +45,10 @@ EventOutcome handleEvent(const SDL_Event& event, SdlWindow& window, KeyQueue& ke
     EventOutcome outcome;
     switch (event.type) {
     case SDL_QUIT:
+        if (window.displayLost()) {
+            reportLostCompositor();
+            throw ProgramStop(1);
+        }
         throw ProgramStop(0);
     case SDL_WINDOWEVENT:
         window.fitFrame();
