@@ -21,9 +21,11 @@ ClipboardText sdlText(PasteSource source)
     char* const held = source == PasteSource::clipboard ? SDL_GetClipboardText() : SDL_GetPrimarySelectionText();
     const std::unique_ptr<char, decltype(&SDL_free)> text(held, &SDL_free);
     // SDL gives an empty text when nothing is held and when the text
-    // cannot be had.
+    // cannot be had: when text is offered, its program did not send it.
     if (!text || *text == '\0') {
-        return {.outcome = PasteOutcome::empty, .text = {}};
+        const SDL_bool offered =
+            source == PasteSource::clipboard ? SDL_HasClipboardText() : SDL_HasPrimarySelectionText();
+        return {.outcome = offered == SDL_TRUE ? PasteOutcome::noAnswer : PasteOutcome::empty, .text = {}};
     }
     return {.outcome = PasteOutcome::text, .text = text.get()};
 }
