@@ -4,7 +4,9 @@ like typed ones (UTF-8 in code page 437, control characters left out); the
 screen is the one the headless renderer leaves after the same keys. A
 clipboard of any size types its first line's first 80 keys, and again at
 the next paste; an owner that does not answer gets the paste called off
-with a word on standard error, and keeps the clipboard.
+with a word on standard error, and keeps the clipboard. The same on
+Wayland, in weston nested in Xvfb as tests/e2e/wayland_test.py runs it,
+with wl-copy holding the text.
 
 usage: window_paste_test.py BIORHYTHM BIORHYTHM_SHOT KEEP_DIRECTORY
 """
@@ -13,6 +15,7 @@ import os
 import signal
 import subprocess
 
+import wayland_test
 import xsession
 from xsession import check
 
@@ -109,6 +112,9 @@ def test(arguments):
         one_form_pastes(session, program, shot_program, shots, keep_directory)
         owner_that_does_not_answer(session, program, shot_program, shots, keep_directory)
 
+    with wayland_test.WestonSession() as session:
+        wayland_pastes(session, program, shot_program, shots, keep_directory)
+
 
 def large_pastes(session, program, shot_program, shots, keep_directory):
     """Each large clipboard types its first line's first 80 keys, and so
@@ -176,6 +182,73 @@ def owner_that_does_not_answer(session, program, shot_program, shots, keep_direc
     check(status == 0, f"exit status {status} after the stopped owner: {run.output()}")
 
 
+class WaylandOwner:
+    """wl-copy in the foreground as the owner of weston's clipboard,
+    holding `text`."""
+
+    def __init__(self, session, environment, text):
+        self.process = subprocess.Popen(["wl-copy", "--foreground"], stdin=subprocess.PIPE, env=environment,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        session.processes.append(self.process)
+        self.process.stdin.write(text.encode())
+        self.process.stdin.close()
+
+        def probe():
+            check(self.process.poll() is None, f"wl-copy ended ({self.process.returncode}) before holding the text")
+            held = subprocess.run(["wl-paste", "--no-newline"], env=environment, stdin=subprocess.DEVNULL,
+                                  capture_output=True, timeout=xsession.TOOL_SECONDS)
+            return held.returncode == 0 and held.stdout == text.encode()
+        xsession.wait_for(probe, "wl-copy holding the clipboard", xsession.TOOL_SECONDS, session.report)
+
+    def end(self):
+        self.process.terminate()
+        self.process.wait(timeout=xsession.EXIT_SECONDS)
+
+
+def wayland_pastes(session, program, shot_program, shots, keep_directory):
+    """On Wayland a 10 MB clipboard types its first 80 keys, twice; a
+    stopped owner gets the paste called off and said so, and once
+    continued it still holds the clipboard."""
+    environment = session.wayland_environment()
+    run = wayland_test.WaylandProgram(session, program, environment)
+    entry = xsession.render_shot(shot_program, shots, "wayland-entry")
+    _, bounds = run.wait_for_screen(entry, "the entry screen", os.path.join(keep_directory, "paste-wl-entry.ppm"))
+
+    def paste(screen, description):
+        # wl-copy and wl-paste each take the keyboard for a moment; a click
+        # gives it back to the window, which is then offered the clipboard.
+        x, y, width, height = bounds
+        run.keys("mousemove", str(x + width // 2), str(y + height // 2), "click", "1",
+                 "mousemove", *map(str, wayland_test.POINTER_PLACE))
+        run.keys("key", "ctrl+v")
+        if screen is not None:
+            run.wait_for_screen(screen, description, os.path.join(keep_directory, "paste-wl-actual.ppm"))
+            run.keys("key", "Escape")
+
+    text, keys = LARGE_PASTES[0][1:]
+    large = xsession.render_shot(shot_program, shots, "wayland-large", keys=keys)
+    owner = WaylandOwner(session, environment, text)
+    for attempt in ("first", "second"):
+        paste(large, f"a 10 MB line pasted on Wayland, the {attempt} time")
+    owner.end()
+
+    owner = WaylandOwner(session, environment, "9-15-73")
+    os.kill(owner.process.pid, signal.SIGSTOP)
+    try:
+        paste(None, "")
+        xsession.wait_for(lambda: "did not answer" in run.output(), "the word that the owner did not answer",
+                          xsession.SCREEN_SECONDS, run.report)
+    finally:
+        os.kill(owner.process.pid, signal.SIGCONT)
+    paste(xsession.render_shot(shot_program, shots, "wayland-after-stop", keys="9-15-73"),
+          "the clipboard pasted on Wayland once its owner goes on")
+    check(owner.process.poll() is None, f"wl-copy, the clipboard's owner, ended ({owner.process.returncode})")
+    owner.end()
+    run.keys("key", "ctrl+q")
+    status = run.wait_for_exit()
+    check(status == 0, f"exit status {status} after the pastes on Wayland: {run.output()}")
+
+
 if __name__ == "__main__":
-    xsession.skip_without("xclip")
+    xsession.skip_without("xclip", "weston", "wl-copy", "wl-paste")
     xsession.main(test)
