@@ -172,6 +172,10 @@ def owner_that_does_not_answer(session, program, shot_program, shots, keep_direc
         run.key("Escape")
     finally:
         os.kill(owner.process.pid, signal.SIGCONT)
+    # xclip answers in turn: once it answers this, it has answered the
+    # program's request, whose requestor must still be there for it.
+    held = session.run(["xclip", "-selection", "clipboard", "-o"], check_status=False)
+    check(held.stdout == b"9-15-73", f"xclip, continued, answers {held.stdout!r} ({held.returncode})")
     pasted = xsession.render_shot(shot_program, shots, "pasted-after-stop", keys="9-15-73")
     run.key("ctrl+v")
     run.wait_for_screen(pasted, "the clipboard pasted once its owner goes on",

@@ -31,9 +31,10 @@ class SelectionTransfers;
 // holding the window up for long, nor taking the selection from its owner.
 // On X11 it asks the owner itself, on a connection of its own, and the
 // owner's answer is read on a thread of its own: the paste waits at most
-// answerTime for the first line, and whatever the owner still sends after
-// that is read to its end and dropped, so that the owner is never left
-// half way through a transfer. Elsewhere (Wayland) SDL reads it: there the
+// 100 ms for the first line, and whatever the owner still sends after that
+// is read to its end and dropped, so that the owner is never left half way
+// through a transfer; an owner that answers late finds its requestor still
+// there. Elsewhere (Wayland) SDL reads it: there the
 // text is offered only through SDL's own connection, and SDL waits at most
 // 14 ms for each piece of it.
 class ClipboardReader {

@@ -2,16 +2,18 @@
 
 #include "platform/window/ClipboardReader.h"
 
-#include <atomic>
 #include <chrono>
-#include <memory>
+#include <future>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace biorhythm {
 
 // The X selection transfers of one window's pastes, each on a thread of its
-// own that may outlive the paste that started it.
+// own that may outlive the paste that started it, and at most one at a time
+// for each selection: an owner that has not answered the last request is
+// not asked again.
 class SelectionTransfers {
 public:
     SelectionTransfers();
@@ -20,14 +22,15 @@ public:
     SelectionTransfers(const SelectionTransfers&) = delete;
     SelectionTransfers& operator=(const SelectionTransfers&) = delete;
 
-    // Starts a transfer of the selection `selectionName` and waits at most
-    // `answerTime` for its text.
-    ClipboardText read(const char* selectionName, std::chrono::milliseconds answerTime);
+    // Starts a transfer of the selection `selectionName`, once the last one
+    // of it is over, and waits at most `answerTime` in all for its text.
+    ClipboardText read(const std::string& selectionName, std::chrono::milliseconds answerTime);
 
 private:
     struct Transfer {
+        std::string selectionName;
         std::thread thread;
-        std::shared_ptr<std::atomic<bool>> done;
+        std::shared_future<void> over;
     };
 
     void joinFinished();

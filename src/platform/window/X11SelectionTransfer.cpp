@@ -20,14 +20,12 @@ namespace biorhythm {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// How long an owner may stay silent, before its answer or between two
-// pieces, before the transfer is given up. Long enough that an owner
-// stopped for a while and then continued finds the window it writes to
-// still there (a window gone would end it with an X error), short enough
-// that the threads of a few pastes from a hung owner do not pile up.
-constexpr std::chrono::seconds ownerPatience{10};
+// How often a transfer whose owner is silent looks whether the selection
+// is still that owner's. An owner may be stopped for a while and then go
+// on, and a window it writes to that is gone by then would end it with an
+// X error, so a transfer waits for as long as the owner holds the
+// selection, and no longer.
+constexpr std::chrono::seconds ownerCheckInterval{1};
 // All of a property, in the 32-bit units XGetWindowProperty counts.
 constexpr long wholeProperty = INT_MAX / 4;
 
@@ -59,8 +57,8 @@ std::string utf8FromLatin1(std::string_view latin1)
 
 class TextRequest {
 public:
-    TextRequest(Display& display, int stopDescriptor, TextHandOver& handOver)
-        : display_(display), stopDescriptor_(stopDescriptor), handOver_(handOver),
+    TextRequest(Display& display, Atom selection, Window owner, int stopDescriptor, TextHandOver& handOver)
+        : display_(display), selection_(selection), owner_(owner), stopDescriptor_(stopDescriptor), handOver_(handOver),
           window_(XCreateSimpleWindow(&display, DefaultRootWindow(&display), 0, 0, 1, 1, 0, 0, 0)),
           property_(XInternAtom(&display, "BIORHYTHM_PASTE", False)), incremental_(XInternAtom(&display, "INCR", False))
     {
@@ -72,11 +70,11 @@ public:
     TextRequest(const TextRequest&) = delete;
     TextRequest& operator=(const TextRequest&) = delete;
 
-    void transfer(Atom selection)
+    void transfer()
     {
         const std::array<Atom, 2> targets{XInternAtom(&display_, "UTF8_STRING", False), XA_STRING};
         for (const Atom target : targets) {
-            XConvertSelection(&display_, selection, target, property_, window_, CurrentTime);
+            XConvertSelection(&display_, selection_, target, property_, window_, CurrentTime);
             XEvent event{};
             const bool answered = awaitEvent(event, [this](const XEvent& candidate) {
                 return candidate.type == SelectionNotify && candidate.xselection.requestor == window_;
@@ -181,12 +179,11 @@ private:
         return value;
     }
 
-    // Waits for the next event `wanted` accepts; false when the owner stays
-    // silent for ownerPatience or the transfer is stopped.
+    // Waits for the next event `wanted` accepts; false when the selection
+    // is no longer the owner's or the transfer is stopped.
     template <typename Wanted>
     bool awaitEvent(XEvent& event, Wanted wanted)
     {
-        const Clock::time_point deadline = Clock::now() + ownerPatience;
         for (;;) {
             while (XPending(&display_) > 0) {
                 XNextEvent(&display_, &event);
@@ -194,21 +191,22 @@ private:
                     return true;
                 }
             }
-            const auto remaining_ms =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            if (remaining_ms <= 0) {
-                return false;
-            }
             std::array<pollfd, 2> watched{{{.fd = ConnectionNumber(&display_), .events = POLLIN, .revents = 0},
                                            {.fd = stopDescriptor_, .events = POLLIN, .revents = 0}}};
-            const int ready = poll(watched.data(), watched.size(), static_cast<int>(remaining_ms));
+            const int ready = poll(watched.data(), watched.size(),
+                                   static_cast<int>(std::chrono::milliseconds(ownerCheckInterval).count()));
             if ((ready < 0 && errno != EINTR) || watched[1].revents != 0) {
+                return false;
+            }
+            if (ready == 0 && XGetSelectionOwner(&display_, selection_) != owner_) {
                 return false;
             }
         }
     }
 
     Display& display_;
+    Atom selection_;
+    Window owner_;
     int stopDescriptor_;
     TextHandOver& handOver_;
     Window window_;
@@ -229,12 +227,13 @@ void transferX11Selection(const char* selectionName, int stopDescriptor, TextHan
         return;
     }
     const Atom selection = XInternAtom(display.get(), selectionName, False);
-    if (XGetSelectionOwner(display.get(), selection) == None) {
+    const Window owner = XGetSelectionOwner(display.get(), selection);
+    if (owner == None) {
         handOver.give({.outcome = PasteOutcome::empty, .text = {}});
         return;
     }
-    TextRequest request(*display, stopDescriptor, handOver);
-    request.transfer(selection);
+    TextRequest request(*display, selection, owner, stopDescriptor, handOver);
+    request.transfer();
 }
 
 } // namespace biorhythm

@@ -11,8 +11,9 @@ namespace biorhythm {
 // `handOver` as soon as it holds a paste's worth, and the pieces still sent
 // after that are read to the end and dropped, so that the owner finishes
 // the transfer and serves the next paste. Returns when the transfer is
-// over: done, refused, the owner silent for ten seconds, or
-// `stopDescriptor` readable. The outcome is always given.
+// over: done, refused, the selection no longer the owner's (however long a
+// silent owner holds it, the transfer waits), or `stopDescriptor`
+// readable. The outcome is always given.
 void transferX11Selection(const char* selectionName, int stopDescriptor, TextHandOver& handOver);
 
 } // namespace biorhythm
