@@ -4,6 +4,7 @@
 #include "platform/text/CodePage437Text.h"
 #include "platform/window/DisplayLoss.h"
 #include "platform/window/KeyTranslation.h"
+#include "platform/window/PasteReport.h"
 #include "platform/window/PastedText.h"
 #include "platform/window/Screenshot.h"
 #include "platform/window/SdlWindow.h"
@@ -250,10 +251,10 @@ void WindowBackEnd::drainEvents(const EmulatedScreen& screen, KeyQueue& keys, bo
                 saveScreen(screen);
                 break;
             case WindowCommand::paste:
-                paste(SDL_GetClipboardText(), keys);
+                paste(PasteSource::clipboard, keys);
                 break;
             case WindowCommand::pasteSelection:
-                paste(SDL_GetPrimarySelectionText(), keys);
+                paste(PasteSource::primary, keys);
                 break;
             case WindowCommand::close:
             case WindowCommand::none:
@@ -295,15 +296,16 @@ void WindowBackEnd::saveScreen(const EmulatedScreen& screen)
     showTitleForAWhile(report.title);
 }
 
-void WindowBackEnd::paste(char* clipboardText, KeyQueue& keys)
+void WindowBackEnd::paste(PasteSource source, KeyQueue& keys)
 {
-    const std::unique_ptr<char, decltype(&SDL_free)> text(clipboardText, &SDL_free);
-    // SDL gives an empty text when nothing is held or the text cannot be
-    // had; either way nothing is typed.
-    if (!text) {
+    ClipboardText text = clipboard_.read(source);
+    if (const std::optional<PasteReport> report = pasteReport(text.outcome, source)) {
+        std::fprintf(stderr, "%s\n", report->message.c_str());
+        std::fflush(stderr);
+        showTitleForAWhile(report->title);
         return;
     }
-    for (std::string& key : pastedKeys(text.get())) {
+    for (std::string& key : pastedKeys(text.text)) {
         keys.push(std::move(key));
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/services/DisplayBackEnd.h"
+#include "platform/window/ClipboardReader.h"
 #include "platform/window/TerminalConsole.h"
 #include "platform/window/WindowSettings.h"
 
@@ -72,7 +73,7 @@ private:
     void drainEvents(const EmulatedScreen& screen, KeyQueue& keys, bool waits,
                      std::optional<std::chrono::milliseconds> timeout);
     void saveScreen(const EmulatedScreen& screen);
-    void paste(char* clipboardText, KeyQueue& keys);
+    void paste(PasteSource source, KeyQueue& keys);
     void showTitleForAWhile(const std::string& title);
     void switchPalette();
     void restoreTitleWhenDue();
@@ -83,6 +84,7 @@ private:
 
     TerminalConsole console_;
     std::unique_ptr<SdlWindow> window_;
+    ClipboardReader clipboard_;
     WindowState state_;
     // Read once, when the first window opens.
     std::optional<WindowSettings> settings_;
