@@ -1,6 +1,7 @@
 // The page around the program: the screen on a canvas, the keyboard, the
 // remembered birth date and the line of controls under the screen. The
-// program (biorhythm.js and biorhythm.wasm) calls the functions of `page`.
+// program (biorhythm.js and biorhythm.wasm) calls the functions of `page`;
+// reader.js gives it the screen's words and share.js the chart's address.
 'use strict';
 
 (function () {
@@ -28,7 +29,6 @@
   const saveButton = document.getElementById('save');
   const rememberButton = document.getElementById('remember');
   const bar = document.getElementById('bar');
-  const words = document.getElementById('words');
   const keyboard = document.getElementById('keyboard');
   const yesButton = document.getElementById('yes');
   const noButton = document.getElementById('no');
@@ -253,7 +253,11 @@
     consoleText.hidden = text.length === 0;
   }
 
+  const reader = window.biorhythmReader;
+  const share = window.biorhythmShare;
   const page = {
+    ...reader.moduleCalls,
+    ...share.moduleCalls,
     query: () => window.location.search,
     rememberedBirthDate: remembered,
 
@@ -324,9 +328,9 @@
       showRememberControl();
     },
     showWords(rows, questionAsked) {
-      if (words.textContent !== rows) {
-        words.textContent = rows;
-      }
+      // An address that names a chart date answers the first question.
+      keys.unshift(...share.keysForWords(questionAsked));
+      reader.showWords(rows, questionAsked);
       canvas.setAttribute('aria-label', screenName(rows));
       yesButton.hidden = !questionAsked;
       noButton.hidden = !questionAsked;

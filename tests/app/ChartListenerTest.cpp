@@ -27,7 +27,7 @@ TEST_P(ChartListenerTest, HearsTheBirthDateOfEveryChartDrawn)
     ScriptedBackEnd backEnd(parseKeyScript(testCase.keys));
     StandardServices services(backEnd, testCase.commandLine, Clock("03-15-1987"));
     std::vector<std::string> told;
-    runProgram(services, [&told](const std::string& birthDate) { told.push_back(birthDate); });
+    runProgram(services, [&told](const ChartShown& chart) { told.push_back(chart.birthDate.sourceText); });
     EXPECT_EQ(told, testCase.told) << testCase.name;
 }
 

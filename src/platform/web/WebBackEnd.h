@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace biorhythm {
@@ -41,17 +42,25 @@ public:
                      std::optional<std::chrono::milliseconds> timeout) override;
     StartModeConsole& startModeConsole() override { return console_; }
 
+    // The line being typed, told to the page as it changes.
+    void followTypedLine(const std::string& line) { typedLine_ = &line; }
+
     // Once the program has ended: drops the keys typed before, tells the
     // user, and waits for the key that starts it again.
     void waitForRestart();
 
 private:
     void show(const EmulatedScreen& screen);
+    // Out of the waiting function, which Asyncify makes able to pause:
+    // what it inlines there it would multiply.
+    [[gnu::noinline]] void tellTypedLine();
 
     PageConsole console_;
     bool graphicsOpen_ = false;
     std::optional<std::uint64_t> shownChangeCount_;
     std::vector<std::uint8_t> rgba_;
+    const std::string* typedLine_ = nullptr;
+    std::string toldLine_;
 };
 
 } // namespace biorhythm
