@@ -227,18 +227,6 @@
       twoDigits(when.getSeconds()) + '.png';
   }
 
-  // The screen's name for those who cannot see it: the chart's dates, else
-  // the first words on it.
-  function screenName(rows) {
-    const chart = rows.match(/Chart for (.+?)(\s{2}|\n|$)/);
-    if (chart) {
-      const born = rows.match(/Born (.+?)(\s{2}|\n|$)/);
-      return 'Biorhythm chart for ' + chart[1] + (born ? ', born ' + born[1] : '');
-    }
-    const first = rows.split('\n').map((line) => line.trim()).find((line) => line.length > 0);
-    return first ? 'Biorhythm program screen: ' + first : 'Biorhythm program screen';
-  }
-
   saveButton.addEventListener('click', () => {
     saveRequested = true;
     wakeProgram();
@@ -331,7 +319,6 @@
       // An address that names a chart date answers the first question.
       keys.unshift(...share.keysForWords(questionAsked));
       reader.showWords(rows, questionAsked);
-      canvas.setAttribute('aria-label', screenName(rows));
       yesButton.hidden = !questionAsked;
       noButton.hidden = !questionAsked;
     },

@@ -1,6 +1,6 @@
 // The screen's words for screen readers, in a live region: the program's
 // text rows as words, the line being typed, and on a chart each cycle's
-// figures in plain words. Only the lines that changed are replaced, so that
+// figures in plain words; and the canvas's name, the chart's dates. Only the lines that changed are replaced, so that
 // a reader says the new words and not the whole screen again. The screen
 // itself is left as it is.
 'use strict';
@@ -10,6 +10,7 @@ window.biorhythmReader = (function () {
   // digits written downwards, which say nothing read across.
   const chartWordRows = 22;
   const region = document.getElementById('words');
+  const canvas = document.getElementById('screen');
   const lines = document.createElement('div');
   const typed = document.createElement('div');
   region.append(lines, typed);
@@ -74,6 +75,17 @@ window.biorhythmReader = (function () {
     }
   }
 
+  // The screen's name for those who cannot see it: the chart's dates, else
+  // the first words on it.
+  function screenName(rows, words) {
+    const chart = rows.match(/Chart for (.+?)(\s{2}|\n|$)/);
+    if (chart) {
+      const born = rows.match(/Born (.+?)(\s{2}|\n|$)/);
+      return 'Biorhythm chart for ' + chart[1] + (born ? ', born ' + born[1] : '');
+    }
+    return words.length > 0 ? 'Biorhythm program screen: ' + words[0] : 'Biorhythm program screen';
+  }
+
   // The question is asked only while a chart is up.
   function showWords(rows, questionAsked) {
     if (!questionAsked) {
@@ -85,6 +97,7 @@ window.biorhythmReader = (function () {
       words.push('On the chart date:', ...cycles.map(cycleWords));
     }
     showLines(words);
+    canvas.setAttribute('aria-label', screenName(rows, words));
   }
 
   return {
