@@ -25,14 +25,13 @@ biorhythm::ChartFigures figuresOf(const biorhythm::ChartShown& chart, const std:
     using namespace biorhythm;
     ChartFigures figures;
     figures.birthDateText = pageTextFromCodes(chart.birthDate.sourceText);
-    if (chart.birthDate.sourceText != commandLine) {
-        figures.birthDateQuery = figures.birthDateText;
-    }
+    figures.birthDateFromAddress = chart.birthDate.sourceText == commandLine;
     figures.chartDateText = pageTextFromCodes(chart.chartDate.sourceText);
     const CycleReadings readings = readCycles(chart.daysLived);
     for (std::size_t index = 0; index < readings.size(); ++index) {
         const CycleReading& reading = readings[index];
-        figures.cycles[index] = {std::string(reading.caption), reading.level, reading.rising, reading.critical};
+        // The captions are the cycle table's literals.
+        figures.cycles[index] = {reading.caption.data(), reading.level, reading.rising, reading.critical};
     }
     return figures;
 }

@@ -1,14 +1,14 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string>
 
 namespace biorhythm {
 
 // One cycle on the chart date, as the chart reads it from its own curve.
 struct CycleFigures {
-    std::string caption;
+    // The legend's caption, a text that lasts as long as the program.
+    const char* caption = "";
     // The curve's height in parts of its full swing, -1 to 1.
     float level = 0;
     bool rising = false;
@@ -22,9 +22,8 @@ struct CycleFigures {
 // page's (UTF-8).
 struct ChartFigures {
     std::string birthDateText;
-    // The query the address needs to give the birth date, or nothing when
-    // the address already gives it.
-    std::optional<std::string> birthDateQuery;
+    // The address's query gave the birth date: the address keeps it.
+    bool birthDateFromAddress = false;
     // The chart date as the program took it, typed again on the new-date
     // screen to draw the same chart.
     std::string chartDateText;

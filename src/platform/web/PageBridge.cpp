@@ -23,9 +23,13 @@ EM_JS(int, pageTakeSaveRequest, (), { return Module.page.takeSaveRequest() ? 1 :
 EM_ASYNC_JS(void, pageWaitForEvent, (), { await Module.page.nextEvent(); });
 EM_JS(void, pageOfferPng, (const std::uint8_t* bytes, int length),
       { Module.page.offerPng(HEAPU8.slice(bytes, bytes + length)); });
-EM_JS(void, pageChartShown, (const char* text), { Module.page.chartShown(UTF8ToString(text)); });
-EM_JS(void, pageShowChartAddress, (const char* birthDateQuery, const char* chartDate),
-      { Module.page.showChartAddress(birthDateQuery ? UTF8ToString(birthDateQuery) : null, UTF8ToString(chartDate)); });
+// The birth date for the page to remember, and the address of the chart:
+// the query stays when it gave the birth date.
+EM_JS(void, pageChartShown, (const char* birthDate, int fromAddress, const char* chartDate), {
+    const birth = UTF8ToString(birthDate);
+    Module.page.chartShown(birth);
+    Module.page.showChartAddress(fromAddress ? null : birth, UTF8ToString(chartDate));
+});
 // Each cycle's caption, its level (-1 to 1), and whether it rises and
 // whether the day is critical.
 EM_JS(void, pageShowCycle, (const char* caption, float level, int rising, int critical),
@@ -117,11 +121,9 @@ void offerPng(std::span<const std::uint8_t> png)
 
 void chartShown(const ChartFigures& figures)
 {
-    pageChartShown(figures.birthDateText.c_str());
-    pageShowChartAddress(figures.birthDateQuery ? figures.birthDateQuery->c_str() : nullptr,
-                         figures.chartDateText.c_str());
+    pageChartShown(figures.birthDateText.c_str(), figures.birthDateFromAddress ? 1 : 0, figures.chartDateText.c_str());
     for (const CycleFigures& cycle : figures.cycles) {
-        pageShowCycle(cycle.caption.c_str(), cycle.level, cycle.rising ? 1 : 0, cycle.critical ? 1 : 0);
+        pageShowCycle(cycle.caption, cycle.level, cycle.rising ? 1 : 0, cycle.critical ? 1 : 0);
     }
 }
 
