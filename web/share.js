@@ -100,6 +100,9 @@ window.biorhythmShare = (function () {
   }
 
   button.addEventListener('click', shareChart);
+  // Another chart's address opened over this one changes only what follows
+  // "#", which loads nothing: the page is opened anew, as that address asks.
+  window.addEventListener('hashchange', () => window.location.reload());
 
   return {
     keysForWords,
