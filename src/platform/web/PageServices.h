@@ -58,11 +58,9 @@ public:
     void endProgram() override;
 
 private:
-    // Kept out of the functions that wait: Asyncify makes every function
-    // that can be on the stack during a wait able to pause, which multiplies
-    // the code it is given, so what the waits call is never inlined there.
-    [[gnu::noinline]] void tellPage();
-    [[gnu::noinline]] void lineEntered();
+    void tellPage();
+    // The line typed stays in the rows where it was echoed.
+    void lineEntered();
 
     ScreenServices& services_;
     std::optional<std::string> bioContents_;

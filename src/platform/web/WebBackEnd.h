@@ -51,9 +51,8 @@ public:
 
 private:
     void show(const EmulatedScreen& screen);
-    // Out of the waiting function, which Asyncify makes able to pause:
-    // what it inlines there it would multiply.
-    [[gnu::noinline]] void tellTypedLine();
+    // Tells the page the line being typed when it changed since last told.
+    void tellTypedLine();
 
     PageConsole console_;
     bool graphicsOpen_ = false;
