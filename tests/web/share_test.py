@@ -78,9 +78,9 @@ def chart_address(server, shot, scratch):
         # Another chart's address opened over this one differs only after
         # "#", which by itself loads nothing: the page loads again.
         page.browser.call("Page.navigate", url=page.server.url("index.html?9-15-73#3-22-1987"))
+        page.browser.wait_for_event("Page.loadEventFired")
         page.wait_for_screen(page.expected("third", keys=r"y3-22-1987\r", today=ROAD_TODAY, arguments=["9-15-73"]),
                              "the chart of an address that differs from the one shown only after #")
-        page.browser.wait_for_event("Page.loadEventFired")
 
         # Typed on the entry screen, the birth date goes into the query.
         page.open()
