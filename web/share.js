@@ -76,6 +76,9 @@ window.biorhythmShare = (function () {
   // The system's share sheet where the browser has one; elsewhere the link
   // is copied, and where nothing can copy it, shown to be copied by hand.
   function shareChart() {
+    // As the other controls do: a key pressed next goes to the program,
+    // not to the control again.
+    button.blur();
     const link = window.location.href;
     const title = document.getElementById('screen').getAttribute('aria-label') || document.title;
     if (navigator.share) {
