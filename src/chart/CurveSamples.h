@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chart/CurveSine.h"
 #include "chart/CycleTable.h"
 #include "runtime/NumberRules.h"
 
@@ -18,12 +19,31 @@ public:
 
     CurveSamples(const Cycle& cycle, float daysLived);
 
-    static std::int16_t column(int index);
+    static std::int16_t column(int index)
+    {
+        return static_cast<std::int16_t>(firstSampleColumn + index * sampleSpacing);
+    }
+
     // The sine the sample's row is drawn from: 1 at the top of the swing, 0
-    // on the mid line, -1 at the bottom.
-    Extended sine(int index) const;
+    // on the mid line, -1 at the bottom. Here, where the curve's drawing
+    // loop can have it inline, as it had before it was shared.
+    Extended sine(int index) const
+    {
+        const Extended pixelsIntoCycle = static_cast<Extended>(phaseOffsetPixels_) + column(index);
+        const float angle = storeSingle(cyclesShown_ * pixelsIntoCycle * anglePerCycle / curveAreaWidth);
+        return curveSine(angle);
+    }
 
 private:
+    static constexpr int firstSampleColumn = 1;
+    static constexpr int sampleSpacing = 16;
+    // Width of the curve area in pixels; the phase is spread over it at
+    // 610 / 39 pixels per day although the samples lie 16 pixels apart.
+    static constexpr Extended curveAreaWidth = 610;
+    // Radians per cycle length. Not 2 pi: the curves have always been drawn
+    // with this angle, and the chart would change shape without it.
+    static constexpr Extended anglePerCycle = 6.2L;
+
     float cyclesShown_ = 0;
     float phaseOffsetPixels_ = 0;
 };
