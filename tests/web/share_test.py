@@ -281,8 +281,8 @@ def manifest_icons(server, shot, scratch):
 
 
 def phone_share(server, shot, scratch):
-    """On a phone the Share control fits beside the others, at least 44 CSS
-    px each way."""
+    """On a phone the Share control is at least 44 CSS px each way, as the
+    other controls under the screen are."""
     with Page(server, shot, scratch, clock=ROAD_DAY) as page:
         to_phone(page)
         page.open("?9-15-73")
