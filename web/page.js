@@ -1,6 +1,7 @@
 // The page around the program: the screen on a canvas, the keyboard, the
 // remembered birth date and the line of controls under the screen. The
-// program (biorhythm.js and biorhythm.wasm) calls the functions of `page`.
+// program (biorhythm.js and biorhythm.wasm) calls the functions of `page`;
+// reader.js gives it the screen's words and share.js the chart's address.
 'use strict';
 
 (function () {
@@ -28,7 +29,6 @@
   const saveButton = document.getElementById('save');
   const rememberButton = document.getElementById('remember');
   const bar = document.getElementById('bar');
-  const words = document.getElementById('words');
   const keyboard = document.getElementById('keyboard');
   const yesButton = document.getElementById('yes');
   const noButton = document.getElementById('no');
@@ -227,18 +227,6 @@
       twoDigits(when.getSeconds()) + '.png';
   }
 
-  // The screen's name for those who cannot see it: the chart's dates, else
-  // the first words on it.
-  function screenName(rows) {
-    const chart = rows.match(/Chart for (.+?)(\s{2}|\n|$)/);
-    if (chart) {
-      const born = rows.match(/Born (.+?)(\s{2}|\n|$)/);
-      return 'Biorhythm chart for ' + chart[1] + (born ? ', born ' + born[1] : '');
-    }
-    const first = rows.split('\n').map((line) => line.trim()).find((line) => line.length > 0);
-    return first ? 'Biorhythm program screen: ' + first : 'Biorhythm program screen';
-  }
-
   saveButton.addEventListener('click', () => {
     saveRequested = true;
     wakeProgram();
@@ -253,7 +241,11 @@
     consoleText.hidden = text.length === 0;
   }
 
+  const reader = window.biorhythmReader;
+  const share = window.biorhythmShare;
   const page = {
+    ...reader.moduleCalls,
+    ...share.moduleCalls,
     query: () => window.location.search,
     rememberedBirthDate: remembered,
 
@@ -326,10 +318,9 @@
       showRememberControl();
     },
     showWords(rows, questionAsked) {
-      if (words.textContent !== rows) {
-        words.textContent = rows;
-      }
-      canvas.setAttribute('aria-label', screenName(rows));
+      // An address that names a chart date answers the first question.
+      keys.unshift(...share.keysForWords(questionAsked));
+      reader.showWords(rows, questionAsked);
       yesButton.hidden = !questionAsked;
       noButton.hidden = !questionAsked;
     },

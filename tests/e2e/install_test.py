@@ -111,6 +111,13 @@ def main():
                 fail(f"the {size}x{size} icon is missing")
             elif png_size(icon) != (size, size):
                 fail(f"the {size}x{size} icon is a PNG of {png_size(icon)}")
+        scalable = os.path.join(prefix, "share", "icons", "hicolor", "scalable", "apps", "biorhythm.svg")
+        if not os.path.isfile(scalable):
+            fail("the scalable icon is missing")
+        else:
+            with open(scalable, "rb") as stream:
+                if not stream.read(64).startswith(b"<svg "):
+                    fail("the scalable icon is not an SVG drawing")
 
         documents = os.path.join(prefix, "share", "doc", "biorhythm")
         for document in ("copyright", "changelog.gz"):

@@ -27,9 +27,20 @@ EM_JS(int, pageTakeSaveRequest, (), { return Module.page.takeSaveRequest() ? 1 :
 EM_ASYNC_JS(void, pageWaitForEvent, (), { await Module.page.nextEvent(); });
 EM_JS(void, pageOfferPng, (const std::uint8_t* bytes, int length),
       { Module.page.offerPng(HEAPU8.slice(bytes, bytes + length)); });
-EM_JS(void, pageChartShown, (const char* text), { Module.page.chartShown(UTF8ToString(text)); });
+// The birth date for the page to remember, and the address of the chart:
+// the query stays when it gave the birth date.
+EM_JS(void, pageChartShown, (const char* birthDate, int fromAddress, const char* chartDate), {
+    const birth = UTF8ToString(birthDate);
+    Module.page.chartShown(birth);
+    Module.page.showChartAddress(fromAddress ? null : birth, UTF8ToString(chartDate));
+});
+// Each cycle's caption, its level (-1 to 1), and whether it rises and
+// whether the day is critical.
+EM_JS(void, pageShowCycle, (const char* caption, float level, int rising, int critical),
+      { Module.page.showCycle(UTF8ToString(caption), level, Boolean(rising), Boolean(critical)); });
 EM_JS(void, pageShowWords, (const char* rows, int questionAsked),
       { Module.page.showWords(UTF8ToString(rows), Boolean(questionAsked)); });
+EM_JS(void, pageShowTypedLine, (const char* line), { Module.page.showTypedLine(UTF8ToString(line)); });
 EM_JS(void, pageShowRefusal, (const char* reason), { Module.page.showRefusal(UTF8ToString(reason)); });
 EM_JS(void, pageShowStopped, (const char* reason), { Module.page.showStopped(UTF8ToString(reason)); });
 EM_JS(void, pageShowEnded, (), { Module.page.showEnded(); });
@@ -118,14 +129,22 @@ void offerPng(std::span<const std::uint8_t> png)
     pageOfferPng(png.data(), static_cast<int>(png.size()));
 }
 
-void chartShown(const std::string& birthDateText)
+void chartShown(const ChartFigures& figures)
 {
-    pageChartShown(birthDateText.c_str());
+    pageChartShown(figures.birthDateText.c_str(), figures.birthDateFromAddress ? 1 : 0, figures.chartDateText.c_str());
+    for (const CycleFigures& cycle : figures.cycles) {
+        pageShowCycle(cycle.caption, cycle.level, cycle.rising ? 1 : 0, cycle.critical ? 1 : 0);
+    }
 }
 
 void showWords(const std::string& rows, bool questionAsked)
 {
     pageShowWords(rows.c_str(), questionAsked ? 1 : 0);
+}
+
+void showTypedLine(const std::string& line)
+{
+    pageShowTypedLine(line.c_str());
 }
 
 void showRefusal(const std::string& reason)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/screen/PaletteChoice.h"
+#include "platform/web/ChartFigures.h"
 
 #include <cstdint>
 #include <optional>
@@ -40,10 +41,14 @@ bool takeSaveRequest();
 void waitForEvent();
 
 void offerPng(std::span<const std::uint8_t> png);
-void chartShown(const std::string& birthDateText);
+// A chart is on the screen: its birth date, for the page to remember; the
+// address that opens it again; its cycles' figures, for its readers.
+void chartShown(const ChartFigures& figures);
 // The screen's text rows as printed, and whether they ask the chart's
 // question, for the page's readers and its answer buttons.
 void showWords(const std::string& rows, bool questionAsked);
+// The line being typed, as it stands.
+void showTypedLine(const std::string& line);
 // Why a date was refused, until the next key.
 void showRefusal(const std::string& reason);
 void showEnded();

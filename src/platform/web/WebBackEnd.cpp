@@ -7,6 +7,7 @@
 #include "platform/services/KeyQueue.h"
 #include "platform/web/PageBridge.h"
 #include "platform/web/PageKeys.h"
+#include "platform/web/PageText.h"
 #include "runtime/ProgramFailure.h"
 
 #include <algorithm>
@@ -105,6 +106,7 @@ void WebBackEnd::waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,
     if (graphicsOpen_ && shownChangeCount_ != screen.changeCount()) {
         show(screen);
     }
+    tellTypedLine();
     while (keys.size() == keyCountBefore) {
         page::waitForEvent();
         if (page::takeSaveRequest() && graphicsOpen_) {
@@ -124,6 +126,14 @@ void WebBackEnd::waitForRestart()
     }
     page::discardKeys();
     page::showRunning();
+}
+
+void WebBackEnd::tellTypedLine()
+{
+    if (typedLine_ != nullptr && *typedLine_ != toldLine_) {
+        toldLine_ = *typedLine_;
+        page::showTypedLine(pageTextFromCodes(toldLine_));
+    }
 }
 
 void WebBackEnd::show(const EmulatedScreen& screen)
