@@ -91,8 +91,9 @@ def needed_libraries(program):
 
 
 def check_shot_libraries(prefix):
-    if os.environ.get("BIORHYTHM_SANITIZED"):
-        print("note: a sanitized build; biorhythm-shot's libraries were not checked")
+    unchecked = os.environ.get("BIORHYTHM_SHOT_LIBRARIES_UNCHECKED")
+    if unchecked:
+        print(f"note: {unchecked}; biorhythm-shot's libraries were not checked")
         return
     if shutil.which("readelf") is None:
         print("note: readelf is not installed; biorhythm-shot's libraries were not checked")
