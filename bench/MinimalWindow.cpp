@@ -1,10 +1,15 @@
 // The least an SDL2 program does to show a 640 x 350 picture in a window:
 // the yardstick for the window program's start. It opens a window of the
 // size given, shows one 640 x 350 texture stretched to 4:3 in it with the
-// renderer the window program asks for, and waits until it is closed. Like
-// the window program it keeps libdbus from starting a session bus.
+// renderer the window program asks for, and waits until it is closed. It
+// starts SDL as the window program does, so that both pay the same: libdbus
+// kept from starting a session bus, libX11's parsed Compose table kept in
+// the same cache folder (the window program's own useComposeCache), SDL's
+// signal handlers left out and the screen saver allowed.
 //
 // usage: minimal_window WIDTH HEIGHT
+
+#include "platform/window/ComposeCache.h"
 
 #include <SDL.h>
 
@@ -31,6 +36,9 @@ int main(int argc, char** argv)
             ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
         }
     }
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    biorhythm::useComposeCache();
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {

@@ -16,11 +16,16 @@ run, and prints the figures:
    against one chart.
 3. Time from starting the window program to the frame that shows the chart,
    beside a minimal SDL2 program (bench/MinimalWindow.cpp) that opens a
-   window of the same size and shows one 640 x 350 texture, both under
-   Xvfb + openbox, run in turn: a shim loaded with LD_PRELOAD
-   (bench/PresentShim.cpp) notes the CLOCK_MONOTONIC time of every frame
-   handed to SDL, against the time just before the process was started. A
-   run with the frames read back first finds which frame shows the chart.
+   window of the same size and shows one 640 x 350 texture, starting SDL
+   as the window program does (the same Compose cache, hints and session
+   bus address), both under Xvfb + openbox with the same environment, run
+   in turn: a shim loaded with LD_PRELOAD (bench/PresentShim.cpp) notes the
+   CLOCK_MONOTONIC time of every frame handed to SDL, against the time just
+   before the process was started. A run with the frames read back first
+   finds which frame shows the chart. Run as root, this is taken as root
+   and again as a normal user (uid and gid 65534, no other groups, a home
+   of its own), whose Compose table libX11 keeps in a cache: root's it
+   never does.
 4. System calls while the window program waits: strace -c -f -p for 5 s at
    the Y/N question and in the line editor of the entry screen.
 5. Peak memory: VmHWM from /proc/PID/status of the window program and of
@@ -240,25 +245,70 @@ def print_scales(scales, versions):
               f"beyond the empty process {(eight - empty) / (one - empty):.1f} x")
 
 
-class Presents:
-    """Starts window programs with the frame shim."""
+# The normal user the window is measured as beside root: nobody's ids.
+NORMAL_USER_ID = 65534
 
-    def __init__(self, session, shim, work):
+
+class Account:
+    """Whom the window programs run as: the one running this script, or a
+    normal user (as root only) with a home of its own under `work`, made
+    anew for each run of this script, so that the first, uncounted start of
+    each program fills its caches there."""
+
+    def __init__(self, label, user_id=None, work=None):
+        self.label = label
+        self.user_id = user_id
+        self.home = None
+        if user_id is not None:
+            self.home = tempfile.mkdtemp(prefix="home-", dir=work)
+            os.chown(self.home, user_id, user_id)
+
+    def environment(self, session_environment):
+        if self.home is None:
+            return dict(session_environment)
+        # What a user's login gives: HOME, and the base directories under it.
+        return dict(session_environment, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                    XDG_CACHE_HOME=os.path.join(self.home, ".cache"))
+
+    def process_options(self, directory):
+        if self.user_id is None:
+            return {}
+        os.chown(directory, self.user_id, self.user_id)
+        return {"user": self.user_id, "group": self.user_id, "extra_groups": []}
+
+
+def accounts_to_measure(work):
+    """Root measures as root and as a normal user; anyone else as themself."""
+    if os.geteuid() != 0:
+        return [Account("this user")]
+    # The user must reach the programs, the shim and the scratch folders.
+    os.chmod(work, 0o755)
+    return [Account("root"), Account("a normal user", NORMAL_USER_ID, work)]
+
+
+class Presents:
+    """Starts window programs with the frame shim, as `account`."""
+
+    def __init__(self, session, shim, work, account):
         self.session = session
         self.shim = shim
         self.work = work
+        self.account = account
 
     def start(self, command, keep_frames=False):
         """The process and a function giving the milliseconds from just
-        before its start to each of its frames so far."""
+        before its start to each of its frames so far. The window program
+        and the minimal one get the same environment."""
         directory = tempfile.mkdtemp(prefix="run-", dir=self.work)
+        options = self.account.process_options(directory)
         log = os.path.join(directory, "presents")
-        environment = dict(self.session.environment, LD_PRELOAD=self.shim, PRESENT_SHIM_LOG=log)
+        environment = dict(self.account.environment(self.session.environment), LD_PRELOAD=self.shim,
+                           PRESENT_SHIM_LOG=log)
         if keep_frames:
             environment["PRESENT_SHIM_FRAMES"] = directory
         started = time.monotonic_ns()
         process = subprocess.Popen(command, cwd=directory, env=environment, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **options)
 
         def frames():
             try:
@@ -333,17 +383,17 @@ def system_calls(pid, seconds):
     return total, text
 
 
-def measure_window(programs, minimal, shim, shot, work, runs):
-    """For each version of the window program and the minimal SDL2 program:
-    the frame that first shows the chart, the times to it, the peak memory,
-    and the system calls while waiting."""
+def measure_window(programs, minimal, shim, shot, work, runs, account):
+    """For each version of the window program and the minimal SDL2 program,
+    run as `account`: the frame that first shows the chart, the times to
+    it, the peak memory, and the system calls while waiting."""
     today_chart = os.path.join(work, "today.png")
     subprocess.run([shot, "--out", today_chart, BIRTH_DATE], check=True, cwd=work)
     chart = pictures.read_indexed_png(today_chart)
     results = {"chart_frame": {}, "start_ms": {}, "peak_kib": {}, "question_calls": {}, "editor_calls": {},
                "summaries": {}}
     with xsession.XSession() as session:
-        presents = Presents(session, shim, work)
+        presents = Presents(session, shim, work, account)
         commands = {}
         size = None
         for version, program in programs.items():
@@ -430,6 +480,33 @@ def print_process_tail(row, versions, process):
     print(f"  on one processor: gnuplot {pinned['gnuplot']:.2f} ms, /bin/true {pinned['true']:.3f} ms")
 
 
+def print_window_rows(row, versions, window, label):
+    median = statistics.median
+    start = window["start_ms"]
+    print(f"  as {label}:")
+    row(f"start to the chart's frame, median of {len(start['minimal'])}",
+        [f"{median(start[version]):.1f} ms" for version in versions])
+    row("  ... that frame", [str(window["chart_frame"][version]) for version in versions])
+    row("  ... / the minimal SDL2 program", [f"{median(start[version]) / median(start['minimal']):.2f} x"
+                                             for version in versions])
+    row(f"system calls at the Y/N question, {STRACE_SECONDS} s", [str(window["question_calls"][version])
+                                                               for version in versions])
+    row(f"system calls in the line editor, {STRACE_SECONDS} s", [str(window["editor_calls"][version])
+                                                              for version in versions])
+    row("window peak memory through one chart (VmHWM)", [f"{window['peak_kib'][version] / 1024:.1f} MiB"
+                                                         for version in versions])
+
+
+def print_window_tail(versions, window, label):
+    start = window["start_ms"]
+    median = statistics.median
+    print(f"  as {label}: minimal SDL2 program {median(start['minimal']):.1f} ms to its frame "
+          f"({min(start['minimal']):.1f} to {max(start['minimal']):.1f}), "
+          f"{window['peak_kib']['minimal'] / 1024:.1f} MiB")
+    for version in versions:
+        print(f"    biorhythm {version}: {min(start[version]):.1f} to {max(start[version]):.1f} ms to the chart")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=os.path.join(REPOSITORY, "build"))
@@ -467,11 +544,10 @@ def main():
         if not arguments.window_only:
             process = measure_process_times(shots, work, arguments.runs)
             chart_us = measure_chart_cost(shots, work, arguments.runs)
-        window = measure_window(programs, minimal, shim, shot, work, min(arguments.runs, 20))
-        scales = measure_scales(shots, work, arguments.runs)
-
-    median = statistics.median
-    start = window["start_ms"]
+        windows = [(account, measure_window(programs, minimal, shim, shot, work, min(arguments.runs, 20), account))
+                   for account in accounts_to_measure(work)]
+        if not arguments.window_only:
+            scales = measure_scales(shots, work, arguments.runs)
 
     def row(label, values, unit=""):
         print(f"  {label:44s}" + "".join(f"{value:>14s}" for value in values) + unit)
@@ -480,36 +556,28 @@ def main():
     if not arguments.window_only:
         print(f"peer: {tool_version(['gnuplot', '--version'])}, pngcairo; "
               f"timer: {tool_version(['hyperfine', '--version'])}")
-    print(f"window: {window['window_size'][0]} x {window['window_size'][1]} under Xvfb + openbox")
+    window_size = windows[0][1]["window_size"]
+    print(f"window: {window_size[0]} x {window_size[1]} under Xvfb + openbox")
     print()
     row("", versions)
     if not arguments.window_only:
         print_process_rows(row, versions, process, chart_us)
-    row(f"start to the chart's frame, median of {len(start['minimal'])}",
-        [f"{median(start[version]):.1f} ms" for version in versions])
-    row("  ... that frame", [str(window["chart_frame"][version]) for version in versions])
-    row("  ... / the minimal SDL2 program", [f"{median(start[version]) / median(start['minimal']):.2f} x"
-                                             for version in versions])
-    row(f"system calls at the Y/N question, {STRACE_SECONDS} s", [str(window["question_calls"][version])
-                                                               for version in versions])
-    row(f"system calls in the line editor, {STRACE_SECONDS} s", [str(window["editor_calls"][version])
-                                                              for version in versions])
-    row("window peak memory through one chart (VmHWM)", [f"{window['peak_kib'][version] / 1024:.1f} MiB"
-                                                         for version in versions])
+    for account, window in windows:
+        print_window_rows(row, versions, window, account.label)
     if arguments.window_only:
         print()
     else:
         print_process_tail(row, versions, process)
-    print(f"  minimal SDL2 program: {median(start['minimal']):.1f} ms to its frame "
-          f"({min(start['minimal']):.1f} to {max(start['minimal']):.1f}), "
-          f"{window['peak_kib']['minimal'] / 1024:.1f} MiB")
-    for version in versions:
-        print(f"  biorhythm {version}: {min(start[version]):.1f} to {max(start[version]):.1f} ms to the chart")
-    print_scales(scales, versions)
+    for account, window in windows:
+        print_window_tail(versions, window, account.label)
+    if not arguments.window_only:
+        print_scales(scales, versions)
     if arguments.syscalls:
-        for version in versions:
-            for summary in window["summaries"][version]:
-                print(summary)
+        for account, window in windows:
+            for version in versions:
+                print(f"{version}, as {account.label}:")
+                for summary in window["summaries"][version]:
+                    print(summary)
 
 
 if __name__ == "__main__":

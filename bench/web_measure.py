@@ -12,6 +12,9 @@ Chromium on this machine, and prints the figures:
    - a first visit, in a fresh browser profile;
    - a repeat visit in the same browser, once its service worker (if the
      site has one) holds the site;
+   - a first visit, in a fresh profile, to a shared chart's address,
+     ?9-15-73#3-20-1987, whose chart the page types its way to before it
+     shows anything (a site that reads no "#" shows today's chart);
    - the floor page: one that fetches the same files as the first visit, in
      as many requests, and draws one canvas; the bytes are its only cost.
    The sites take turns within every round, so that a change of the
@@ -42,6 +45,7 @@ from webpage import wait_until  # noqa: E402
 
 IDLE_SECONDS = 5.0
 QUERY = "?9-15-73"
+SHARED = "?9-15-73#3-20-1987"
 PHONE = {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True}
 NETWORK = {"offline": False, "latency": 150, "downloadThroughput": 1_600_000 / 8, "uploadThroughput": 750_000 / 8}
 CPU_SLOWDOWN = 4
@@ -162,7 +166,9 @@ def visits(server):
         if not wait_until(lambda: worker_holds_site(browser), 120, 0.2):
             raise RuntimeError("the service worker never held the site")
         repeat = first_picture(browser, server.url("index.html" + QUERY + "&again"))
-        return first, repeat, files
+    with phone_browser() as browser:
+        shared = first_picture(browser, server.url("index.html" + SHARED))
+    return first, repeat, shared, files
 
 
 def floor_directory(site, files, scratch):
@@ -237,7 +243,7 @@ def main():
         print(f"  site weight: {sum(row[1] for row in rows) / 1024:.1f} KiB, "
               f"gzip -9 {sum(row[2] for row in rows) / 1024:.1f} KiB")
 
-    times = {site: {"first": [], "repeat": [], "floor": []} for site in options.sites}
+    times = {site: {"first": [], "repeat": [], "shared": [], "floor": []} for site in options.sites}
     with tempfile.TemporaryDirectory(prefix="web-measure-") as scratch:
         servers = [devtools.SiteServer(site) for site in options.sites]
         for server in servers:
@@ -246,21 +252,24 @@ def main():
             floors = {}
             for _ in range(options.runs):
                 for site, server in zip(options.sites, servers):
-                    first, repeat, files = visits(server)
+                    first, repeat, shared, files = visits(server)
                     if site not in floors:
                         floors[site] = floor_directory(site, files, scratch)
                     times[site]["first"].append(first)
                     times[site]["repeat"].append(repeat)
+                    times[site]["shared"].append(shared)
                     times[site]["floor"].append(floor_time(floors[site][0]))
             print(f"phone profile: {PHONE['width']} x {PHONE['height']} CSS px x {PHONE['deviceScaleFactor']}, "
                   f"processor / {CPU_SLOWDOWN}, {NETWORK['downloadThroughput'] * 8 / 1e6:.1f} Mbit/s down, "
                   f"{NETWORK['latency']} ms round trips; medians of {options.runs} (min-max)")
             for site in options.sites:
-                first, repeat, floor = (times[site][kind] for kind in ("first", "repeat", "floor"))
+                first, repeat, shared, floor = (times[site][kind] for kind in ("first", "repeat", "shared", "floor"))
                 print(f"{site}:")
                 print(f"  first visit  {median(first):7.0f} ms ({min(first):.0f}-{max(first):.0f})")
                 print(f"  repeat visit {median(repeat):7.0f} ms ({min(repeat):.0f}-{max(repeat):.0f}), "
                       f"{median(repeat) / median(first):.2f} x the first")
+                print(f"  shared chart {median(shared):7.0f} ms ({min(shared):.0f}-{max(shared):.0f}), first visit of "
+                      f"{SHARED}")
                 requests = len(floors[site][1]) + 1
                 print(f"  floor page   {median(floor):7.0f} ms ({min(floor):.0f}-{max(floor):.0f}), "
                       f"{requests} requests: first visit {median(first) / median(floor):.2f} x the floor")
@@ -269,6 +278,8 @@ def main():
                 for site in options.sites[:-1]:
                     print(f"first visit of {site}: {median(times[site]['first']) / median(times[base]['first']):.2f} x "
                           f"{base}'s")
+                    print(f"shared chart of {site}: "
+                          f"{median(times[site]['shared']) / median(times[base]['first']):.2f} x {base}'s first visit")
             for site, server in zip(options.sites, servers):
                 renderer, everything = idle_use(server)
                 print(f"{site} at the question, {IDLE_SECONDS:.0f} s: renderer {renderer * 100:.2f} % of one core, "

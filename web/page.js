@@ -1,8 +1,9 @@
 // The page around the program: the screen on a canvas, the keyboard, the
 // remembered birth date, the status line and the controls. The program
-// (biorhythm.js and biorhythm.wasm) calls the functions of `page`; the
-// page's other scripts, loaded after this one, find it as
-// window.biorhythmPage and follow it through page.on(event, handler):
+// (biorhythm.js and biorhythm.wasm) calls the functions of `page`;
+// reader.js gives it the screen's words, share.js the chart's address and
+// palette.js the screen's colours. Any script can follow the page through
+// window.biorhythmPage.on(event, handler):
 //   'screen changed'  the canvas or the text in its place was drawn anew;
 //   'question asked'  the program waits: detail 'question' (y or n),
 //                     'line' (a date being typed) or 'key' (any key);
@@ -69,7 +70,6 @@
   const saveButton = document.getElementById('save');
   const rememberButton = document.getElementById('remember');
   const bar = document.getElementById('bar');
-  const words = document.getElementById('words');
   const keyboard = document.getElementById('keyboard');
   const yesButton = document.getElementById('yes');
   const noButton = document.getElementById('no');
@@ -467,18 +467,6 @@
       twoDigits(when.getSeconds()) + '.png';
   }
 
-  // The screen's name for those who cannot see it: the chart's dates, else
-  // the first words on it.
-  function screenName(rows) {
-    const chart = rows.match(/Chart for (.+?)(\s{2}|\n|$)/);
-    if (chart) {
-      const born = rows.match(/Born (.+?)(\s{2}|\n|$)/);
-      return 'Biorhythm chart for ' + chart[1] + (born ? ', born ' + born[1] : '');
-    }
-    const first = rows.split('\n').map((line) => line.trim()).find((line) => line.length > 0);
-    return first ? 'Biorhythm program screen: ' + first : 'Biorhythm program screen';
-  }
-
   saveButton.addEventListener('click', () => {
     saveRequested = true;
     wakeProgram();
@@ -493,7 +481,11 @@
     emit('screen changed', { text });
   }
 
+  const reader = window.biorhythmReader;
+  const share = window.biorhythmShare;
   const page = {
+    ...reader.moduleCalls,
+    ...share.moduleCalls,
     query: () => window.location.search,
     rememberedBirthDate: remembered,
 
@@ -515,8 +507,8 @@
       context = canvas.getContext ? canvas.getContext('2d', { alpha: false }) : null;
       return context !== null;
     },
-    showScreen(rgba, width, height) {
-      context.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+    showScreen(packed, width, height, palettes) {
+      window.biorhythmPalette.paint(context, packed, width, height, palettes);
       registerWorker();
       canvas.hidden = false;
       consoleText.hidden = true;
@@ -531,6 +523,8 @@
       saveButton.disabled = true;
     },
     showText,
+
+    highContrast: () => window.biorhythmPalette.highContrast(),
 
     takeKey: () => (keys.length > 0 ? keys.shift() : null),
     keyPending: () => keys.length > 0,
@@ -568,11 +562,11 @@
     // What the program waits for: 0 any key, 1 the answer to the chart's
     // question, 2 a line (a date).
     showWords(rows, waitingFor) {
-      if (words.textContent !== rows) {
-        words.textContent = rows;
-      }
-      canvas.setAttribute('aria-label', screenName(rows));
       const kind = ['key', 'question', 'line'][Number(waitingFor)] || 'key';
+      const questionAsked = kind === 'question';
+      // An address that names a chart date answers the first question.
+      keys.unshift(...share.keysForWords(questionAsked));
+      reader.showWords(rows, questionAsked);
       if (kind !== waiting) {
         askFor(kind);
       }

@@ -162,7 +162,8 @@ private:
     void tellChart() const
     {
         if (chartListener_) {
-            chartListener_(state_.birthDate.sourceText);
+            chartListener_(
+                {.birthDate = state_.birthDate, .chartDate = state_.chartDate, .daysLived = state_.daysLived});
         }
     }
 

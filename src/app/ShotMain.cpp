@@ -74,13 +74,13 @@ int main(int argc, char** argv)
     StandardServices services(backEnd, joinArguments(programArguments), today ? Clock(*today) : Clock());
     bool refusedSinceLastChart = false;
     runProgram(
-        services, [&refusedSinceLastChart](const std::string&) { refusedSinceLastChart = false; },
+        services, [&refusedSinceLastChart](const ChartShown&) { refusedSinceLastChart = false; },
         [&refusedSinceLastChart](const DateRefusal& refusal) {
             std::fprintf(stderr, "%s\n", refusalMessage("biorhythm-shot", refusal).c_str());
             refusedSinceLastChart = true;
         });
     try {
-        const ScreenPicture picture(services.screen(), options.scale, options.aspect);
+        const ScreenPicture picture(services.screen(), options.scale, options.aspect, options.palette);
         if (options.writesToStandardOutput()) {
             writePng(stdout, picture, "standard output");
         } else {

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -208,25 +211,64 @@ private:
     std::vector<std::uint32_t> limbs_;
 };
 
+// A positive finite value as whole * 2^binaryExponent, exactly.
+struct BinaryParts {
+    DecimalWhole whole;
+    int binaryExponent = 0;
+};
+
+// x87's extended format stores its 64-bit significand whole, leading bit
+// and all, with a 15-bit exponent biased by 16383 above it: the parts are
+// its bits, with no call into the C library's maths library (frexpl is the
+// one function that would make biorhythm-shot load libm). Other formats (the
+// web page's quadruple precision) take the fraction 32 bits at a time off
+// frexp's result.
+BinaryParts binaryParts(Extended magnitude)
+{
+    BinaryParts parts;
+    constexpr int chunkBits = 32;
+    if constexpr (std::numeric_limits<Extended>::digits == 64 && std::numeric_limits<Extended>::max_exponent == 16384) {
+        constexpr int exponentBias = 16383;
+        constexpr int significandBits = 63; // after the leading bit
+        constexpr unsigned exponentMask = 0x7FFFU;
+        std::array<unsigned char, sizeof(Extended)> bytes{};
+        std::memcpy(bytes.data(), &magnitude, sizeof magnitude);
+        std::uint64_t significand = 0;
+        std::uint16_t signAndExponent = 0;
+        std::memcpy(&significand, bytes.data(), sizeof significand);
+        std::memcpy(&signAndExponent, bytes.data() + sizeof significand, sizeof signAndExponent);
+        const int biasedExponent = static_cast<int>(signAndExponent & exponentMask);
+        // A subnormal value (exponent field 0) has the smallest exponent.
+        parts.binaryExponent = std::max(biasedExponent, 1) - exponentBias - significandBits;
+        // Trailing zero bits would only lengthen the decimal expansion.
+        const int trailingZeros = std::countr_zero(significand);
+        significand >>= trailingZeros;
+        parts.binaryExponent += trailingZeros;
+        parts.whole.multiplyAndAdd(1, static_cast<std::uint32_t>(significand >> chunkBits));
+        parts.whole.multiplyAndAdd(std::uint64_t{1} << chunkBits, static_cast<std::uint32_t>(significand));
+    } else {
+        // Every step is exact in the extended type.
+        Extended fraction = std::frexp(magnitude, &parts.binaryExponent);
+        constexpr Extended chunkScale = 4294967296.0L;
+        while (fraction != 0) {
+            fraction *= chunkScale;
+            const Extended chunk = std::floor(fraction);
+            fraction -= chunk;
+            parts.whole.multiplyAndAdd(std::uint64_t{1} << chunkBits, static_cast<std::uint32_t>(chunk));
+            parts.binaryExponent -= chunkBits;
+        }
+    }
+    return parts;
+}
+
 // The digits of a positive finite value rounded to 16 significant digits,
 // ties to the even digit, from its exact decimal expansion: what "%.15Le"
 // prints, without the C library's formatter and its tables in the program.
 SignificantDigits roundToSignificantDigits(Extended magnitude)
 {
-    // magnitude = whole * 2^binaryExponent, whole taken 32 bits at a time
-    // off the fraction; every step is exact in the extended type.
-    int binaryExponent = 0;
-    Extended fraction = std::frexp(magnitude, &binaryExponent);
-    DecimalWhole whole;
-    constexpr int chunkBits = 32;
-    constexpr Extended chunkScale = 4294967296.0L;
-    while (fraction != 0) {
-        fraction *= chunkScale;
-        const Extended chunk = std::floor(fraction);
-        fraction -= chunk;
-        whole.multiplyAndAdd(std::uint64_t{1} << chunkBits, static_cast<std::uint32_t>(chunk));
-        binaryExponent -= chunkBits;
-    }
+    BinaryParts parts = binaryParts(magnitude);
+    DecimalWhole& whole = parts.whole;
+    int& binaryExponent = parts.binaryExponent;
     // Then times 2^n, or times 5^n over 10^n, in the largest steps that keep
     // a limb times its factor within 64 bits.
     int decimalScale = 0;

@@ -1,13 +1,15 @@
-"""`cmake --install` into an empty prefix: both programs in bin/ and
-runnable from there, a compressed manual page for each that groff renders
+"""`cmake --install` into an empty prefix, after a build of the two programs
+alone as ./run makes it: both programs in bin/ and runnable from there,
+biorhythm-shot needing no shared library but the C and C++ libraries, a compressed manual page for each that groff renders
 without a warning, the desktop entry, the icon in each size, of that size,
 the licence and change log, and the AppStream metadata.
 
-usage: install_test.py BUILD_DIRECTORY VERSION
+usage: install_test.py BUILD_DIRECTORY SOURCE_DIRECTORY VERSION
 """
 
 import gzip
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -18,6 +20,12 @@ from checklist import fail, finish
 
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 METAINFO = "org.example.biorhythm.metainfo.xml"
+# What the install rules take from the build tree besides the programs.
+GENERATED_DOCUMENTS = ("share/man/biorhythm.1.gz", "share/man/biorhythm-shot.1.gz", "share/doc/changelog.gz")
+# The shared libraries biorhythm-shot may name as needed: the C library with
+# its loader, and the C++ run-time libraries. Any other (libm, libpng, zlib)
+# is a library more for the loader to map in a run of a millisecond.
+SHOT_LIBRARIES = re.compile(r"libc\.so\.6|ld-linux[-\w]*\.so\.\d+|libstdc\+\+\.so\.6|libgcc_s\.so\.1")
 
 
 def png_size(path):
@@ -58,8 +66,49 @@ def check_manual_page(source, name):
             fail(f"{name} has no {section} section")
 
 
+def check_programs_build_makes_documents(build_directory, source_directory):
+    """./run builds the two programs alone (scripts/build --programs); each
+    generated document the install rules name must come with them, for
+    each one missing in turn."""
+    for document in GENERATED_DOCUMENTS:
+        path = os.path.join(build_directory, document)
+        if os.path.exists(path):
+            os.remove(path)
+        built = subprocess.run([os.path.join(source_directory, "scripts", "build"), "--programs"],
+                               env=dict(os.environ, BUILD_DIR=build_directory), stdin=subprocess.DEVNULL,
+                               capture_output=True, text=True, timeout=600)
+        if built.returncode != 0:
+            fail(f"scripts/build --programs failed: {built.stdout[-2000:]}{built.stderr[-2000:]}")
+        elif not os.path.isfile(path):
+            fail(f"a build of the programs alone, as ./run makes, leaves out {document}, "
+                 "which cmake --install and cpack need")
+
+
+def needed_libraries(program):
+    dynamic = subprocess.run(["readelf", "--dynamic", "--wide", program], capture_output=True, text=True,
+                             timeout=30)
+    return re.findall(r"\(NEEDED\)\s+Shared library: \[([^]]+)\]", dynamic.stdout)
+
+
+def check_shot_libraries(prefix):
+    unchecked = os.environ.get("BIORHYTHM_SHOT_LIBRARIES_UNCHECKED")
+    if unchecked:
+        print(f"note: {unchecked}; biorhythm-shot's libraries were not checked")
+        return
+    if shutil.which("readelf") is None:
+        print("note: readelf is not installed; biorhythm-shot's libraries were not checked")
+        return
+    needed = needed_libraries(os.path.join(prefix, "bin", "biorhythm-shot"))
+    if not needed:
+        fail("readelf found no needed library in bin/biorhythm-shot")
+    for library in needed:
+        if not SHOT_LIBRARIES.fullmatch(library):
+            fail(f"bin/biorhythm-shot needs {library}, beyond the C and C++ libraries: {needed}")
+
+
 def main():
-    build_directory, version = sys.argv[1:]
+    build_directory, source_directory, version = sys.argv[1:]
+    check_programs_build_makes_documents(build_directory, source_directory)
     with tempfile.TemporaryDirectory() as prefix:
         installed = subprocess.run(["cmake", "--install", build_directory, "--prefix", prefix],
                                    stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
@@ -67,6 +116,8 @@ def main():
             fail("cmake --install failed: " + installed.stderr.decode(errors="replace"))
             sys.exit(1)
 
+        if os.access(os.path.join(prefix, "bin", "biorhythm-shot"), os.X_OK):
+            check_shot_libraries(prefix)
         for program in ("biorhythm", "biorhythm-shot"):
             path = os.path.join(prefix, "bin", program)
             if not os.access(path, os.X_OK):
@@ -111,6 +162,13 @@ def main():
                 fail(f"the {size}x{size} icon is missing")
             elif png_size(icon) != (size, size):
                 fail(f"the {size}x{size} icon is a PNG of {png_size(icon)}")
+        scalable = os.path.join(prefix, "share", "icons", "hicolor", "scalable", "apps", "biorhythm.svg")
+        if not os.path.isfile(scalable):
+            fail("the scalable icon is missing")
+        else:
+            with open(scalable, "rb") as stream:
+                if not stream.read(64).startswith(b"<svg "):
+                    fail("the scalable icon is not an SVG drawing")
 
         documents = os.path.join(prefix, "share", "doc", "biorhythm")
         for document in ("copyright", "changelog.gz"):

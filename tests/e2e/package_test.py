@@ -27,6 +27,7 @@ EXPECTED_FILES = {
     *(f"usr/share/man/man1/{program}.1.gz" for program in PROGRAMS),
     "usr/share/applications/biorhythm.desktop",
     *(f"usr/share/icons/hicolor/{size}x{size}/apps/biorhythm.png" for size in ICON_SIZES),
+    "usr/share/icons/hicolor/scalable/apps/biorhythm.svg",
     "usr/share/doc/biorhythm/copyright",
     "usr/share/doc/biorhythm/changelog.gz",
     f"usr/share/metainfo/{METAINFO}",

@@ -417,10 +417,11 @@ class WindowProgram:
         return bool(found.stdout.split())
 
 
-def render_shot(shot_program, directory, name, keys="", today=None, arguments=()):
-    """The screen the headless renderer leaves after the same keys."""
+def render_shot(shot_program, directory, name, keys="", today=None, arguments=(), options=()):
+    """The screen the headless renderer leaves after the same keys; options
+    are more of its own (--palette high-contrast)."""
     path = os.path.join(directory, name + ".png")
-    command = [os.path.abspath(shot_program), "--out", path]
+    command = [os.path.abspath(shot_program), *options, "--out", path]
     if keys:
         command += ["--keys", keys]
     if today:

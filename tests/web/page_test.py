@@ -268,7 +268,7 @@ def resizing(server, shot, scratch):
             check(wait_until(placed, 30), f"at {width} x {height} the screen and the bar stand at {boxes()}")
             bar_height = boxes()[1][3]
             # Wide enough, the controls stand in one row, as ever.
-            check(width < 480 or bar_height == BAR_HEIGHT, f"at {width} x {height} the bar is {bar_height} px tall")
+            check(width < 640 or bar_height == BAR_HEIGHT, f"at {width} x {height} the bar is {bar_height} px tall")
             wanted = pictures.letterbox(width, height - bar_height)
             rendering = page.browser.evaluate(
                 "getComputedStyle(document.getElementById('screen')).imageRendering")
@@ -310,7 +310,7 @@ def check_every_pixel_shows(capture, wanted, scale, screen):
     columns = ((lit[:, 1] + 0.5) * width / SCREEN_WIDTH).astype(int)
     colours = shown[rows, columns]
     brightest = numpy.maximum(numpy.maximum(colours >> 16 & 255, colours >> 8 & 255), colours & 255)
-    dark = numpy.flatnonzero(brightest < 16)
+    dark = numpy.flatnonzero(brightest < 4)
     if len(dark):
         raise TestFailure(f"at {width} x {height} device pixels {len(dark)} lit screen pixels show black, the first "
                           f"at x={lit[dark[0], 1]}, y={lit[dark[0], 0]}")

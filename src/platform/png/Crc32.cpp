@@ -11,10 +11,12 @@ namespace {
 using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
 
 // Eight bytes at a time: table k gives the check of a byte followed by k
-// zero bytes. Worked out once at the first check rather than stored: the
-// 8 KiB of tables would be the largest, least compressible part of the web
-// page's download, and take microseconds to compute.
-CrcTables computeCrcTables() noexcept
+// zero bytes. The web page works them out at its first check: stored, the
+// 8 KiB would be the largest, least compressible part of its download. The
+// native programs have them worked out by the compiler: at the first check
+// they would cost biorhythm-shot, whose whole run is under a millisecond,
+// some 20,000 instructions and two pages of fresh memory.
+constexpr CrcTables computeCrcTables() noexcept
 {
     CrcTables tables{};
     for (std::uint32_t byte = 0; byte < 256; ++byte) {
@@ -38,7 +40,11 @@ CrcTables computeCrcTables() noexcept
 std::uint32_t crc32Of(const std::uint8_t* bytes, std::size_t size)
 {
     static_assert(std::endian::native == std::endian::little);
+#if defined(__EMSCRIPTEN__)
     static const CrcTables crcTables = computeCrcTables();
+#else
+    static constexpr CrcTables crcTables = computeCrcTables();
+#endif
     std::uint32_t value = 0xFFFFFFFFu;
     for (; size >= 8; size -= 8, bytes += 8) {
         std::uint32_t low = 0;

@@ -1,5 +1,9 @@
 #include "platform/screen/SharpScaling.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 
@@ -21,11 +25,46 @@ std::uint32_t mix(std::uint32_t first, std::uint32_t second, std::uint32_t share
     return redBlue | green;
 }
 
+// target[x] = mix(first[x], second[x], share) for `count` pixels: a row
+// across the line between two picture rows, a third or so of the rows of a
+// window's picture.
+void mixRows(const std::uint32_t* first, const std::uint32_t* second, std::uint32_t share, std::uint32_t* target,
+             std::size_t count)
+{
+    std::size_t x = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, each channel widened to 16 bits: a channel
+    // times its share and the other's times theirs, plus the half for
+    // rounding, is at most 255 x 256 + 128, which 16 bits hold, so each
+    // lane gives what mix() gives.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i keepLanes = _mm_set1_epi16(static_cast<short>(fullShare - share));
+    const __m128i shareLanes = _mm_set1_epi16(static_cast<short>(share));
+    const __m128i half = _mm_set1_epi16(static_cast<short>(fullShare / 2));
+    const auto mixHalf = [&](__m128i firstChannels, __m128i secondChannels) {
+        const __m128i sum =
+            _mm_add_epi16(_mm_mullo_epi16(firstChannels, keepLanes), _mm_mullo_epi16(secondChannels, shareLanes));
+        return _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
+    };
+    for (; x + 4 <= count; x += 4) {
+        const __m128i firstPixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + x));
+        const __m128i secondPixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(second + x));
+        const __m128i low = mixHalf(_mm_unpacklo_epi8(firstPixels, zero), _mm_unpacklo_epi8(secondPixels, zero));
+        const __m128i high = mixHalf(_mm_unpackhi_epi8(firstPixels, zero), _mm_unpackhi_epi8(secondPixels, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + x), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; x < count; ++x) {
+        target[x] = mix(first[x], second[x], share);
+    }
+}
+
 } // namespace
 
 SharpScaler::SharpScaler(PixelSize source, PixelSize shown)
     : source_(source), shown_(shown), secondRow_(static_cast<std::size_t>(std::max(shown.width, 0)))
 {
+    scaledRows_.fill(secondRow_);
     const PixelSize factors = prescaleFactors(source, shown, PixelSize{});
     columns_ = taps(source.width, shown.width, factors.width);
     rows_ = taps(source.height, shown.height, factors.height);
@@ -80,25 +119,30 @@ void SharpScaler::scale(std::span<const std::uint8_t> colourNumbers, const std::
     if (colourNumbers.size() < width * static_cast<std::size_t>(std::max(source_.height, 0))) {
         return;
     }
-    const std::size_t rowBytes = columns_.size() * sizeof(std::uint32_t);
-    const std::uint32_t* previous = nullptr;
-    int previousRow = -1;
-    for (const Tap& tap : rows_) {
-        if (tap.secondShare == 0 && tap.first == previousRow) {
-            // Most output rows repeat the one above.
-            std::memcpy(target, previous, rowBytes);
-        } else {
-            scaleRow(colourNumbers.data() + static_cast<std::size_t>(tap.first) * width, palette, target);
-            if (tap.secondShare != 0) {
-                scaleRow(colourNumbers.data() + static_cast<std::size_t>(tap.second) * width, palette,
-                         secondRow_.data());
-                for (std::size_t x = 0; x < columns_.size(); ++x) {
-                    target[x] = mix(target[x], secondRow_[x], tap.secondShare);
-                }
+    // Each picture row is scaled across once, into one of two rows kept for
+    // it: an output row is a copy of one, or the mix of two, and most
+    // picture rows serve several output rows, blended ones included.
+    scaledRowNumbers_ = {-1, -1};
+    const auto scaledRow = [&](int pictureRow, int alsoNeeded) -> const std::uint32_t* {
+        for (std::size_t slot = 0; slot < scaledRows_.size(); ++slot) {
+            if (scaledRowNumbers_[slot] == pictureRow) {
+                return scaledRows_[slot].data();
             }
-            previousRow = tap.secondShare == 0 ? tap.first : -1;
         }
-        previous = target;
+        const std::size_t slot = scaledRowNumbers_[0] == alsoNeeded ? 1 : 0;
+        scaleRow(colourNumbers.data() + static_cast<std::size_t>(pictureRow) * width, palette,
+                 scaledRows_[slot].data());
+        scaledRowNumbers_[slot] = pictureRow;
+        return scaledRows_[slot].data();
+    };
+    const std::size_t rowPixels = columns_.size();
+    for (const Tap& tap : rows_) {
+        const std::uint32_t* const first = scaledRow(tap.first, tap.second);
+        if (tap.secondShare == 0) {
+            std::memcpy(target, first, rowPixels * sizeof(std::uint32_t));
+        } else {
+            mixRows(first, scaledRow(tap.second, tap.first), tap.secondShare, target, rowPixels);
+        }
         target += targetPitch;
     }
 }

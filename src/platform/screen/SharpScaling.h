@@ -52,6 +52,10 @@ private:
     std::vector<Tap> columns_;
     std::vector<Tap> rows_;
     mutable std::vector<std::uint32_t> secondRow_;
+    // scale()'s picture rows scaled across, two at a time, and which rows
+    // they are (-1: none yet).
+    mutable std::array<std::vector<std::uint32_t>, 2> scaledRows_;
+    mutable std::array<int, 2> scaledRowNumbers_{-1, -1};
 };
 
 } // namespace biorhythm

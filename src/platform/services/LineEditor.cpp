@@ -90,10 +90,16 @@ bool isKey(const std::string& key, char code)
 
 } // namespace
 
-std::string editLine(EmulatedScreen& screen, const std::function<std::string()>& nextKey)
+std::string editLine(EmulatedScreen& screen, const std::function<std::string()>& nextKey, std::string* lineShown)
 {
     LineEcho echo(screen);
     std::string line;
+    const auto tell = [lineShown, &line] {
+        if (lineShown != nullptr) {
+            *lineShown = line;
+        }
+    };
+    tell();
     for (;;) {
         echo.showCursor(true);
         const std::string key = nextKey();
@@ -110,14 +116,18 @@ std::string editLine(EmulatedScreen& screen, const std::function<std::string()>&
                 echo.showCursor(false);
                 line.pop_back();
                 echo.unEcho();
+                tell();
             }
             continue;
         }
         if (isKey(key, '\x1b')) {
             echo.showCursor(false);
-            while (!line.empty()) {
-                line.pop_back();
-                echo.unEcho();
+            if (!line.empty()) {
+                while (!line.empty()) {
+                    line.pop_back();
+                    echo.unEcho();
+                }
+                tell();
             }
             continue;
         }
@@ -129,6 +139,7 @@ std::string editLine(EmulatedScreen& screen, const std::function<std::string()>&
         echo.showCursor(false);
         echo.echo(character);
         line += character;
+        tell();
     }
 }
 

@@ -126,7 +126,8 @@ std::string StandardServices::waitForKey()
 
 std::string StandardServices::readLine()
 {
-    return editLine(screen_, [this] { return waitForKey(); });
+    return editLine(
+        screen_, [this] { return waitForKey(); }, &typedLine_);
 }
 
 std::string StandardServices::todayText()

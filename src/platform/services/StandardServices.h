@@ -46,6 +46,9 @@ public:
     void closeTextFile() override;
     void endProgram() override;
 
+    // The line being typed as it stands; once entered, the whole line.
+    const std::string& typedLine() const noexcept { return typedLine_; }
+
     const EmulatedScreen& screen() const noexcept { return screen_; }
     bool graphicsSelected() const noexcept { return graphicsSelected_; }
     KeyQueue& keys() noexcept { return keys_; }
@@ -59,6 +62,7 @@ private:
     TextFile file_;
     std::string commandLine_;
     Clock clock_;
+    std::string typedLine_;
     bool graphicsSelected_ = false;
     bool ended_ = false;
     std::uint64_t changeCountAtLastLook_ = 0;

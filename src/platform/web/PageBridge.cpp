@@ -13,8 +13,12 @@ EM_JS(char*, pageRememberedBirthDate, (), { return Module.page.textForModule(Mod
 EM_JS(char*, pageTakeKey, (), { return Module.page.textForModule(Module.page.takeKey()); });
 
 EM_JS(int, pageOpenScreen, (), { return Module.page.openScreen() ? 1 : 0; });
-EM_JS(void, pageShowScreen, (const std::uint8_t* rgba, int width, int height),
-      { Module.page.showScreen(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
+// The colours are paletteCount renditions of 16 each: 48 in all.
+EM_JS(void, pageShowScreen, (const std::uint8_t* packed, int width, int height, const std::uint32_t* palettes), {
+    Module.page.showScreen(HEAPU8.subarray(packed, packed + width * height / 2), width, height,
+                           HEAPU32.subarray(palettes >> 2, (palettes >> 2) + 48));
+});
+EM_JS(int, pageHighContrast, (), { return Module.page.highContrast() ? 1 : 0; });
 EM_JS(void, pageClearScreen, (), { Module.page.clearScreen(); });
 EM_JS(void, pageShowText, (const char* text), { Module.page.showText(UTF8ToString(text)); });
 EM_JS(int, pageKeyPending, (), { return Module.page.keyPending() ? 1 : 0; });
@@ -23,8 +27,19 @@ EM_JS(int, pageTakeSaveRequest, (), { return Module.page.takeSaveRequest() ? 1 :
 EM_ASYNC_JS(void, pageWaitForEvent, (), { await Module.page.nextEvent(); });
 EM_JS(void, pageOfferPng, (const std::uint8_t* bytes, int length),
       { Module.page.offerPng(HEAPU8.slice(bytes, bytes + length)); });
-EM_JS(void, pageChartShown, (const char* text), { Module.page.chartShown(UTF8ToString(text)); });
+// The birth date for the page to remember, and the address of the chart:
+// the query stays when it gave the birth date.
+EM_JS(void, pageChartShown, (const char* birthDate, int fromAddress, const char* chartDate), {
+    const birth = UTF8ToString(birthDate);
+    Module.page.chartShown(birth);
+    Module.page.showChartAddress(fromAddress ? null : birth, UTF8ToString(chartDate));
+});
+// Each cycle's caption, its level (-1 to 1), and whether it rises and
+// whether the day is critical.
+EM_JS(void, pageShowCycle, (const char* caption, float level, int rising, int critical),
+      { Module.page.showCycle(UTF8ToString(caption), level, Boolean(rising), Boolean(critical)); });
 EM_JS(void, pageShowWords, (const char* rows, int awaited), { Module.page.showWords(UTF8ToString(rows), awaited); });
+EM_JS(void, pageShowTypedLine, (const char* line), { Module.page.showTypedLine(UTF8ToString(line)); });
 EM_JS(void, pageShowRefusal, (const char* reason), { Module.page.showRefusal(UTF8ToString(reason)); });
 EM_JS(void, pageShowStopped, (const char* reason), { Module.page.showStopped(UTF8ToString(reason)); });
 EM_JS(void, pageShowEnded, (), { Module.page.showEnded(); });
@@ -62,9 +77,15 @@ bool openScreen()
     return pageOpenScreen() != 0;
 }
 
-void showScreen(std::span<const std::uint8_t> rgba, int width, int height)
+void showScreen(std::span<const std::uint8_t> packedRows, int width, int height,
+                std::span<const std::uint32_t, paletteCount * 16> palettes)
 {
-    pageShowScreen(rgba.data(), width, height);
+    pageShowScreen(packedRows.data(), width, height, palettes.data());
+}
+
+PaletteChoice paletteChoice()
+{
+    return pageHighContrast() != 0 ? PaletteChoice::highContrast : PaletteChoice::ega;
 }
 
 void clearScreen()
@@ -107,14 +128,22 @@ void offerPng(std::span<const std::uint8_t> png)
     pageOfferPng(png.data(), static_cast<int>(png.size()));
 }
 
-void chartShown(const std::string& birthDateText)
+void chartShown(const ChartFigures& figures)
 {
-    pageChartShown(birthDateText.c_str());
+    pageChartShown(figures.birthDateText.c_str(), figures.birthDateFromAddress ? 1 : 0, figures.chartDateText.c_str());
+    for (const CycleFigures& cycle : figures.cycles) {
+        pageShowCycle(cycle.caption, cycle.level, cycle.rising ? 1 : 0, cycle.critical ? 1 : 0);
+    }
 }
 
 void showWords(const std::string& rows, Awaited awaited)
 {
     pageShowWords(rows.c_str(), static_cast<int>(awaited));
+}
+
+void showTypedLine(const std::string& line)
+{
+    pageShowTypedLine(line.c_str());
 }
 
 void showRefusal(const std::string& reason)

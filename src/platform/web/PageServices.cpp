@@ -5,8 +5,9 @@
 
 namespace biorhythm {
 
-PageServices::PageServices(ScreenServices& services, std::optional<std::string> rememberedBirthDate)
-    : services_(services)
+PageServices::PageServices(ScreenServices& services, std::optional<std::string> rememberedBirthDate,
+                           const std::string& typedLine)
+    : services_(services), typedLine_(typedLine)
 {
     // The file holds the remembered date as one line, as the program would
     // have found it on a disk.
@@ -15,10 +16,11 @@ PageServices::PageServices(ScreenServices& services, std::optional<std::string> 
     }
 }
 
-void PageServices::chartShown()
+void PageServices::chartShown(const ChartFigures& figures)
 {
     question_ = true;
     changed_ = true;
+    page::chartShown(figures);
 }
 
 void PageServices::setGraphicsMode()
@@ -78,7 +80,18 @@ std::string PageServices::readLine()
 {
     question_ = false;
     tellPage(page::Awaited::line);
-    return services_.readLine();
+    std::string line = services_.readLine();
+    lineEntered();
+    return line;
+}
+
+void PageServices::lineEntered()
+{
+    // The line stays on the screen where it was typed, as its echo did.
+    rows_.print(typedLine_);
+    rows_.endLine();
+    changed_ = true;
+    page::showTypedLine({});
 }
 
 void PageServices::openTextFile(std::string_view name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/services/ScreenServices.h"
+#include "platform/web/ChartFigures.h"
 #include "platform/web/PageBridge.h"
 #include "platform/web/RememberedFile.h"
 #include "platform/web/TextPage.h"
@@ -13,14 +14,19 @@ namespace biorhythm {
 // The program's services as the page gives them: the display and keys of
 // the services it wraps, the file "bio" from the page's storage, and, each
 // time the program waits, the words on the screen (its text rows as
-// printed) and whether the chart's question is being asked told to the
-// page, for its readers and its buttons.
+// printed, with each line typed where it was typed) and whether the chart's
+// question is being asked told to the page, for its readers and its
+// buttons; the line being typed is told as it changes, and each chart's
+// dates and figures once it is drawn.
 class PageServices final : public ScreenServices {
 public:
-    PageServices(ScreenServices& services, std::optional<std::string> rememberedBirthDate);
+    // typedLine is the line the wrapped services are reading, as it stands.
+    PageServices(ScreenServices& services, std::optional<std::string> rememberedBirthDate,
+                 const std::string& typedLine);
 
-    // The chart is up: its question follows until the next screen.
-    void chartShown();
+    // The chart is up: its question follows until the next screen. The page
+    // is told its dates, for its address, and its figures, for its readers.
+    void chartShown(const ChartFigures& figures);
 
     void setGraphicsMode() override;
     void setTextColour(int colour) override { services_.setTextColour(colour); }
@@ -54,11 +60,14 @@ public:
 
 private:
     void tellPage(page::Awaited awaited);
+    // The line typed stays in the rows where it was echoed.
+    void lineEntered();
 
     ScreenServices& services_;
     std::optional<std::string> bioContents_;
     RememberedFile file_;
     TextPage rows_;
+    const std::string& typedLine_;
     bool question_ = false;
     bool changed_ = true;
     std::optional<page::Awaited> toldAwaited_;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
+#include <string>
 
 namespace biorhythm {
 
@@ -41,17 +41,23 @@ public:
                      std::optional<std::chrono::milliseconds> timeout) override;
     StartModeConsole& startModeConsole() override { return console_; }
 
+    // The line being typed, told to the page as it changes.
+    void followTypedLine(const std::string& line) { typedLine_ = &line; }
+
     // Once the program has ended: drops the keys typed before, tells the
     // user, and waits for the key that starts it again.
     void waitForRestart();
 
 private:
     void show(const EmulatedScreen& screen);
+    // Tells the page the line being typed when it changed since last told.
+    void tellTypedLine();
 
     PageConsole console_;
     bool graphicsOpen_ = false;
     std::optional<std::uint64_t> shownChangeCount_;
-    std::vector<std::uint8_t> rgba_;
+    const std::string* typedLine_ = nullptr;
+    std::string toldLine_;
 };
 
 } // namespace biorhythm

@@ -2,7 +2,9 @@
 
 #include "platform/screen/EmulatedScreen.h"
 #include "platform/text/CodePage437Text.h"
+#include "platform/window/DisplayLoss.h"
 #include "platform/window/KeyTranslation.h"
+#include "platform/window/PasteReport.h"
 #include "platform/window/PastedText.h"
 #include "platform/window/Screenshot.h"
 #include "platform/window/SdlWindow.h"
@@ -27,7 +29,7 @@ namespace {
 // How long to pause where SDL cannot wait for events, so as never to spin.
 constexpr std::chrono::milliseconds idlePause{50};
 
-// How long the title names a saved screenshot or a new scaling mode.
+// How long the title names a saved screenshot, a new scaling mode or palette.
 constexpr std::chrono::seconds titleNoticeTime{2};
 
 // What the events of one wait ask of the window besides keys.
@@ -44,6 +46,10 @@ EventOutcome handleEvent(const SDL_Event& event, SdlWindow& window, KeyQueue& ke
     EventOutcome outcome;
     switch (event.type) {
     case SDL_QUIT:
+        if (window.displayLost()) {
+            reportLostCompositor();
+            throw ProgramStop(1);
+        }
         throw ProgramStop(0);
     case SDL_WINDOWEVENT:
         window.fitFrame();
@@ -108,6 +114,9 @@ void WindowBackEnd::openGraphicsDisplay()
             std::fflush(stderr);
         }
         settings_ = loaded.settings;
+        if (!loaded.keepable) {
+            settingsPath_.reset();
+        }
     }
     replaceWindow(std::make_unique<SdlWindow>(*settings_));
 }
@@ -157,6 +166,7 @@ void WindowBackEnd::showChanges(const EmulatedScreen& screen)
         window_->setTitle(refusal_);
         window_->setNotice(codePage437FromUtf8(refusal_));
         state_.titleRestoreAt.reset();
+        state_.bandGoesWithTitle = false;
         state_.refusalShown = true;
         // Only full screen draws it into the window's pixels.
         state_.reloadPending = state_.reloadPending || window_->fullscreen();
@@ -233,14 +243,18 @@ void WindowBackEnd::drainEvents(const EmulatedScreen& screen, KeyQueue& keys, bo
                 showTitleForAWhile(std::string(scalingModeTitle(window_->scaling())));
                 keepSettings();
                 break;
+            case WindowCommand::switchPalette:
+                switchPalette();
+                outcome.reload = true;
+                break;
             case WindowCommand::saveScreen:
                 saveScreen(screen);
                 break;
             case WindowCommand::paste:
-                paste(SDL_GetClipboardText(), keys);
+                paste(PasteSource::clipboard, keys);
                 break;
             case WindowCommand::pasteSelection:
-                paste(SDL_GetPrimarySelectionText(), keys);
+                paste(PasteSource::primary, keys);
                 break;
             case WindowCommand::close:
             case WindowCommand::none:
@@ -273,7 +287,7 @@ void WindowBackEnd::saveScreen(const EmulatedScreen& screen)
             screenshotDirectory(PicturesEnvironment{.picturesDirectory = std::getenv("XDG_PICTURES_DIR"),
                                                     .home = std::getenv("HOME"),
                                                     .configHome = std::getenv("XDG_CONFIG_HOME")});
-        report = savedScreenshotReport(saveScreenshot(screen, directory, localTime));
+        report = savedScreenshotReport(saveScreenshot(screen, directory, localTime, window_->palette()));
     } catch (const std::exception& error) {
         report = failedScreenshotReport(error.what());
     }
@@ -282,15 +296,16 @@ void WindowBackEnd::saveScreen(const EmulatedScreen& screen)
     showTitleForAWhile(report.title);
 }
 
-void WindowBackEnd::paste(char* clipboardText, KeyQueue& keys)
+void WindowBackEnd::paste(PasteSource source, KeyQueue& keys)
 {
-    const std::unique_ptr<char, decltype(&SDL_free)> text(clipboardText, &SDL_free);
-    // SDL gives an empty text when nothing is held or the text cannot be
-    // had; either way nothing is typed.
-    if (!text) {
+    ClipboardText text = clipboard_.read(source);
+    if (const std::optional<PasteReport> report = pasteReport(text.outcome, source)) {
+        std::fprintf(stderr, "%s\n", report->message.c_str());
+        std::fflush(stderr);
+        showTitleForAWhile(report->title);
         return;
     }
-    for (std::string& key : pastedKeys(text.get())) {
+    for (std::string& key : pastedKeys(text.text)) {
         keys.push(std::move(key));
     }
 }
@@ -299,6 +314,18 @@ void WindowBackEnd::showTitleForAWhile(const std::string& title)
 {
     window_->setTitle(title);
     state_.titleRestoreAt = Clock::now() + titleNoticeTime;
+}
+
+// Full screen shows no title: the band names the palette there, for as
+// long as the title would.
+void WindowBackEnd::switchPalette()
+{
+    window_->setPalette(otherPaletteChoice(window_->palette()));
+    const std::string title(paletteTitle(window_->palette()));
+    showTitleForAWhile(title);
+    window_->setNotice(codePage437FromUtf8(title));
+    state_.bandGoesWithTitle = true;
+    keepSettings();
 }
 
 bool WindowBackEnd::dismissRefusal()
@@ -318,7 +345,8 @@ bool WindowBackEnd::dismissRefusal()
 
 void WindowBackEnd::keepSettings()
 {
-    const WindowSettings now{.scaling = window_->scaling(), .fullScreen = window_->fullscreen()};
+    const WindowSettings now{
+        .scaling = window_->scaling(), .fullScreen = window_->fullscreen(), .palette = window_->palette()};
     if (!settingsPath_ || now == settings_) {
         return;
     }
@@ -326,8 +354,11 @@ void WindowBackEnd::keepSettings()
     try {
         saveSettings(*settingsPath_, now);
     } catch (const std::exception& error) {
+        // Said once: the settings are kept no more in this run, rather than
+        // the same failure named at every change.
         std::fprintf(stderr, "biorhythm: cannot keep the window's settings: %s\n", error.what());
         std::fflush(stderr);
+        settingsPath_.reset();
     }
 }
 
@@ -336,6 +367,11 @@ void WindowBackEnd::restoreTitleWhenDue()
     if (state_.titleRestoreAt && Clock::now() >= *state_.titleRestoreAt) {
         window_->setTitle("");
         state_.titleRestoreAt.reset();
+        if (state_.bandGoesWithTitle) {
+            state_.bandGoesWithTitle = false;
+            window_->setNotice("");
+            window_->redraw();
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/services/DisplayBackEnd.h"
+#include "platform/window/ClipboardReader.h"
 #include "platform/window/TerminalConsole.h"
 #include "platform/window/WindowSettings.h"
 
@@ -30,7 +31,9 @@ public:
     // Closing the window (or Ctrl+Q) raises ProgramStop(0): it ends the
     // program as the answer "N" does. The screenshot key saves `screen` and
     // says so on standard error and in the title for two seconds; the
-    // scaling key names the new mode there as long. Paste types the
+    // scaling key names the new mode there as long, and the palette key
+    // (Ctrl+F10) the new palette, in full screen on the band across the
+    // bottom too (gone with the last title shown). Paste types the
     // clipboard's first line. A timed look waits until something arrives
     // when the screen is as the last look left it and that look found
     // nothing.
@@ -57,6 +60,8 @@ private:
         bool reloadPending = false;
         // When the window's own title comes back after a screenshot's.
         std::optional<Clock::time_point> titleRestoreAt;
+        // Whether the band, which names a palette, goes with the title then.
+        bool bandGoesWithTitle = false;
         // Whether this window shows refusal_ yet.
         bool refusalShown = false;
     };
@@ -68,8 +73,9 @@ private:
     void drainEvents(const EmulatedScreen& screen, KeyQueue& keys, bool waits,
                      std::optional<std::chrono::milliseconds> timeout);
     void saveScreen(const EmulatedScreen& screen);
-    void paste(char* clipboardText, KeyQueue& keys);
+    void paste(PasteSource source, KeyQueue& keys);
     void showTitleForAWhile(const std::string& title);
+    void switchPalette();
     void restoreTitleWhenDue();
     // True when a refusal was drawn in the window's pixels and is now taken
     // away, so that they must be drawn again.
@@ -78,6 +84,7 @@ private:
 
     TerminalConsole console_;
     std::unique_ptr<SdlWindow> window_;
+    ClipboardReader clipboard_;
     WindowState state_;
     // Read once, when the first window opens.
     std::optional<WindowSettings> settings_;

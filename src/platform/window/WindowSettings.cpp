@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::string_view scalingName = "scaling";
 constexpr std::string_view fullScreenName = "full-screen";
+constexpr std::string_view paletteName = "palette";
 
 constexpr std::array<std::pair<ScalingMode, std::string_view>, 3> scalingWords = {{
     {ScalingMode::sharp, "sharp"},
@@ -79,11 +80,17 @@ std::string_view scalingModeTitle(ScalingMode mode)
     return "Scaling: sharp 4:3";
 }
 
+std::string_view paletteTitle(PaletteChoice palette)
+{
+    return palette == PaletteChoice::highContrast ? "Palette: high contrast" : "Palette: EGA";
+}
+
 std::string formatWindowSettings(const WindowSettings& settings)
 {
     std::string text = "# The window's settings, written by biorhythm as they change.\n";
     text += std::string(scalingName) + "=" + std::string(scalingModeWord(settings.scaling)) + "\n";
     text += std::string(fullScreenName) + "=" + (settings.fullScreen ? "yes" : "no") + "\n";
+    text += std::string(paletteName) + "=" + std::string(paletteChoiceWord(settings.palette)) + "\n";
     return text;
 }
 
@@ -120,6 +127,12 @@ ParsedWindowSettings parseWindowSettings(std::string_view text)
                 return fault("full-screen is " + quoted(value) + ", not yes or no");
             }
             settings.fullScreen = *answer;
+        } else if (name == paletteName) {
+            const std::optional<PaletteChoice> palette = paletteChoiceFromWord(value);
+            if (!palette) {
+                return fault("palette is " + quoted(value) + ", not ega or high-contrast");
+            }
+            settings.palette = *palette;
         } else {
             return fault("no setting is called " + quoted(name));
         }

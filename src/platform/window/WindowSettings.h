@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/screen/PaletteChoice.h"
 #include "platform/screen/WindowGeometry.h"
 
 #include <optional>
@@ -12,6 +13,7 @@ namespace biorhythm {
 struct WindowSettings {
     ScalingMode scaling = ScalingMode::sharp;
     bool fullScreen = false;
+    PaletteChoice palette = PaletteChoice::ega;
     friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
 };
 
@@ -19,6 +21,8 @@ struct WindowSettings {
 // "whole-pixels") and the words for it in the window's title.
 std::string_view scalingModeWord(ScalingMode mode);
 std::string_view scalingModeTitle(ScalingMode mode);
+// The words for a palette in the window's title.
+std::string_view paletteTitle(PaletteChoice palette);
 
 // The settings file's text: one "name=value" a line.
 std::string formatWindowSettings(const WindowSettings& settings);

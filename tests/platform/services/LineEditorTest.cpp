@@ -77,6 +77,42 @@ TEST(LineEditor, KeysAndTheFieldTheyGive)
     }
 }
 
+// The line as it stands, seen each time the editor asks for a key: what a
+// display that repeats the line in words is given. It holds every character
+// typed, the blanks and the text after a comma too, where the field returned
+// is cut.
+TEST(LineEditor, KeepsTheWholeLineAsItStandsWhereItIsFollowed)
+{
+    struct Case {
+        std::string script;
+        std::vector<std::string> seen;
+        std::string entered;
+    };
+    const std::vector<Case> cases{
+        {"9-1\\r", {"", "9", "9-", "9-1"}, "9-1"},
+        {"ab\\b<Left>c\\r", {"", "a", "ab", "a", "", "c"}, "c"},
+        {"ab\\e\\ex\\r", {"", "a", "ab", "", "", "x"}, "x"},
+        {" 9,1\\r", {"", " ", " 9", " 9,", " 9,1"}, " 9,1"},
+        {"\\b\\r", {"", ""}, ""},
+    };
+    for (const Case& c : cases) {
+        EmulatedScreen screen;
+        screen.moveCursor(12, 60);
+        ScriptedKeys keys(c.script);
+        std::string shown = "left from before";
+        std::vector<std::string> seen;
+        editLine(
+            screen,
+            [&] {
+                seen.push_back(shown);
+                return keys.next();
+            },
+            &shown);
+        EXPECT_EQ(seen, c.seen) << c.script;
+        EXPECT_EQ(shown, c.entered) << c.script;
+    }
+}
+
 TEST(LineEditor, AcceptsAtMostTwoHundredFiftyFiveCharacters)
 {
     EmulatedScreen screen;

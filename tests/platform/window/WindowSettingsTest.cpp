@@ -11,20 +11,24 @@ TEST(WindowSettings, EverySettingReadsBackAsItWasWritten)
 {
     for (const ScalingMode mode : {ScalingMode::sharp, ScalingMode::wholeRows, ScalingMode::wholePixels}) {
         for (const bool fullScreen : {false, true}) {
-            const WindowSettings settings{.scaling = mode, .fullScreen = fullScreen};
-            const ParsedWindowSettings parsed = parseWindowSettings(formatWindowSettings(settings));
-            EXPECT_EQ(parsed.fault, "");
-            EXPECT_EQ(parsed.settings, settings) << formatWindowSettings(settings);
+            for (const PaletteChoice palette : {PaletteChoice::ega, PaletteChoice::highContrast}) {
+                const WindowSettings settings{.scaling = mode, .fullScreen = fullScreen, .palette = palette};
+                const ParsedWindowSettings parsed = parseWindowSettings(formatWindowSettings(settings));
+                EXPECT_EQ(parsed.fault, "");
+                EXPECT_EQ(parsed.settings, settings) << formatWindowSettings(settings);
+            }
         }
     }
 }
 
 TEST(WindowSettings, TheFileIsOneNameAndValueALine)
 {
-    EXPECT_EQ(formatWindowSettings(WindowSettings{.scaling = ScalingMode::wholeRows, .fullScreen = true}),
+    EXPECT_EQ(formatWindowSettings(WindowSettings{
+                  .scaling = ScalingMode::wholeRows, .fullScreen = true, .palette = PaletteChoice::highContrast}),
               "# The window's settings, written by biorhythm as they change.\n"
               "scaling=whole-rows\n"
-              "full-screen=yes\n");
+              "full-screen=yes\n"
+              "palette=high-contrast\n");
 }
 
 TEST(WindowSettings, ReadsWhatAPersonMightWrite)
@@ -40,6 +44,9 @@ TEST(WindowSettings, ReadsWhatAPersonMightWrite)
         {"# a comment\n\n  scaling = whole-rows  \r\nfull-screen\t=\tyes\r\n",
          {.scaling = ScalingMode::wholeRows, .fullScreen = true}},
         {"scaling=whole-rows\nscaling=sharp\n", {.scaling = ScalingMode::sharp, .fullScreen = false}},
+        // A file of an earlier build, without the palette, keeps the EGA colours.
+        {"scaling=sharp\nfull-screen=no\n", {}},
+        {" palette = high-contrast ", {.palette = PaletteChoice::highContrast}},
     };
     for (const Case& testCase : cases) {
         const ParsedWindowSettings parsed = parseWindowSettings(testCase.text);
@@ -61,6 +68,7 @@ TEST(WindowSettings, AFaultNamesItsLineAndGivesTheDefaults)
         {"scaling whole-rows", "line 1: \"scaling whole-rows\" is not NAME=VALUE"},
         {"scaling=\x1b[31m", "line 1: scaling is \"\\e[31m\", not sharp, whole-rows or whole-pixels"},
         {"scaling=", "line 1: scaling is \"\", not sharp, whole-rows or whole-pixels"},
+        {"palette=high contrast", "line 1: palette is \"high contrast\", not ega or high-contrast"},
     };
     for (const Case& testCase : cases) {
         const ParsedWindowSettings parsed = parseWindowSettings(testCase.text);
