@@ -301,7 +301,7 @@ def test(arguments):
         run = WaylandProgram(session, program, session.wayland_environment(keep_x_display=True,
                                                                            SDL_VIDEODRIVER="wayland"))
         run.wait_for_screen(entry, "the entry screen, asked for Wayland", keep("asked-for"))
-        x_windows = session._search("--name", "^Biorhythms$")
+        x_windows = session._search("--name", xsession.WINDOW_TITLE)
         check(not x_windows, f"the program opened X windows {x_windows} though Wayland was asked for")
         run.keys("key", "ctrl+q")
         status = run.wait_for_exit()

@@ -10,6 +10,7 @@ sent to a window directly are marked synthetic, and SDL ignores those.
 import atexit
 import ctypes
 import os
+import re
 import select
 import shlex
 import shutil
@@ -27,6 +28,10 @@ TOOLS = ("Xvfb", "openbox", "xdotool", "xwd", "wmctrl")
 _PR_SET_PDEATHSIG = 1
 _libc = ctypes.CDLL(None, use_errno=True)
 
+
+# The program's window by its title: its name, which names the help key
+# for the first seconds of a run.
+WINDOW_TITLE = "^Biorhythms( - .*)?$"
 
 def _die_with_parent():
     _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
@@ -244,8 +249,8 @@ class XSession:
             managed = self.run(["wmctrl", "-l", "-p"], check_status=False, timeout_seconds=10)
             listing = managed.stdout.decode(errors="replace").strip() or "none"
             lines = [f"windows the window manager manages (id, desktop, pid, host, title): {listing}"]
-            titled = self._search("--name", "^Biorhythms$", timeout_seconds=10)
-            viewable = set(self._search("--onlyvisible", "--name", "^Biorhythms$", timeout_seconds=10))
+            titled = self._search("--name", WINDOW_TITLE, timeout_seconds=10)
+            viewable = set(self._search("--onlyvisible", "--name", WINDOW_TITLE, timeout_seconds=10))
             described = []
             for window in titled:
                 pid = self.run(["xdotool", "getwindowpid", window], check_status=False, timeout_seconds=10)
@@ -343,7 +348,7 @@ class WindowProgram:
         this program (or of the program a wrapper started)."""
         def probe():
             self._check_running("before showing a window")
-            for window in self.session._search("--onlyvisible", "--name", "^Biorhythms$"):
+            for window in self.session._search("--onlyvisible", "--name", WINDOW_TITLE):
                 pid = self.session.run(["xdotool", "getwindowpid", window], check_status=False)
                 if pid.returncode == 0 and int(pid.stdout) in _process_group(self.process.pid):
                     return window
@@ -413,8 +418,29 @@ class WindowProgram:
         return status
 
     def window_exists(self):
-        found = self.session.run(["xdotool", "search", "--name", "^Biorhythms$"], check_status=False)
+        found = self.session.run(["xdotool", "search", "--name", WINDOW_TITLE], check_status=False)
         return bool(found.stdout.split())
+
+
+class TitleSpy:
+    """Every title the window takes, as xprop reports it, so that a title
+    shown for a moment is seen however slowly the test looks."""
+
+    def __init__(self, session, window):
+        self.path = os.path.join(session.work, f"titles-{window}")
+        self.process = subprocess.Popen(["xprop", "-spy", "-id", window, "_NET_WM_NAME"], env=session.environment,
+                                        stdin=subprocess.DEVNULL, stdout=open(self.path, "wb"),
+                                        stderr=subprocess.STDOUT)
+        session.processes.append(self.process)
+        # xprop prints the title it finds first, once it watches.
+        wait_for(lambda: self.titles(), "xprop watching the title", TOOL_SECONDS, lambda: "")
+
+    def titles(self):
+        with open(self.path, "rb") as stream:
+            text = stream.read().decode(errors="replace")
+        # xprop quotes a title's quotes and backslashes with a backslash.
+        return [re.sub(r"\\(.)", r"\1", title)
+                for title in re.findall(r'_NET_WM_NAME\(UTF8_STRING\) = "(.*)"', text)]
 
 
 def render_shot(shot_program, directory, name, keys="", today=None, arguments=()):

@@ -13,7 +13,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// biorhythm-shot [--keys TEXT] [--today DATE] [--scale N] [--aspect] --out FILE.png [--] [ARGUMENT ...]
+// biorhythm-shot [--keys TEXT] [--today DATE] [--scale N] [--aspect] [--bio-file FILE] --out FILE.png
+//                [--] [ARGUMENT ...]
 // Each option with a value takes it as the next argument or after an "="
 // (--out=FILE.png).
 struct ShotOptions {
@@ -25,6 +26,10 @@ struct ShotOptions {
     // As given: the program's own date reading decides what it means.
     std::optional<std::string> today;
     std::string outputPath;
+    // Read for the birth date where the program's arguments give none and
+    // no "bio" is in the current directory, as the window reads the birth
+    // date it remembers; never read unless given.
+    std::optional<std::string> bioFile;
     std::vector<std::string> programArguments;
     // Every screen pixel becomes scale x scale pixels (after the stretch to
     // 4:3 when aspect is set).
@@ -41,7 +46,7 @@ struct ShotOptions {
 ShotOptions parseShotOptions(std::span<const char* const> arguments);
 
 inline constexpr const char* shotUsage =
-    "usage: biorhythm-shot [--keys TEXT] [--today DATE] [--scale N] [--aspect] --out FILE.png\n"
-    "                      [--] [ARGUMENT ...]";
+    "usage: biorhythm-shot [--keys TEXT] [--today DATE] [--scale N] [--aspect] [--bio-file FILE]\n"
+    "                      --out FILE.png [--] [ARGUMENT ...]";
 
 } // namespace biorhythm

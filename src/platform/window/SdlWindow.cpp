@@ -4,6 +4,7 @@
 #include "platform/window/ColourRamp.h"
 #include "platform/window/ComposeCache.h"
 #include "platform/window/DisplayFailureMessage.h"
+#include "platform/window/HelpOverlay.h"
 #include "platform/window/NoticeBand.h"
 #include "platform/window/VideoDriverChoice.h"
 #include "platform/window/WaylandLog.h"
@@ -118,6 +119,20 @@ int pixelsPerUnit()
     return unitsWide > 0 && pixelsWide > unitsWide ? pixelsWide / unitsWide : 1;
 }
 
+// Where a window may be: the usable part of every display.
+std::vector<PixelRectangle> usableDesktops()
+{
+    std::vector<PixelRectangle> desktops;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int display = 0; display < count; ++display) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayUsableBounds(display, &bounds) == 0) {
+            desktops.push_back(PixelRectangle{bounds.x, bounds.y, bounds.w, bounds.h});
+        }
+    }
+    return desktops;
+}
+
 } // namespace
 
 SdlWindow::VideoSubsystem::VideoSubsystem()
@@ -188,7 +203,10 @@ SdlWindow::SdlWindow(const WindowSettings& settings) : scaling_(settings.scaling
         const int scale = pixelsPerUnit();
         usable = PixelRectangle{usable.x / scale, usable.y / scale, usable.width / scale, usable.height / scale};
     }
-    if (desktopKnown) {
+    const std::optional<PixelRectangle> restored = restoredWindowPlace(settings.windowPlace, usableDesktops());
+    if (restored) {
+        place = *restored;
+    } else if (desktopKnown) {
         place = initialWindowPlace(usable);
     }
     const Uint32 fullscreenFlag = settings.fullScreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u;
@@ -197,7 +215,8 @@ SdlWindow::SdlWindow(const WindowSettings& settings) : scaling_(settings.scaling
     if (!window_) {
         failToOpen();
     }
-    if (desktopKnown) {
+    // A place kept from the last run is the user's: it is not fitted again.
+    if (desktopKnown && !restored) {
         usableDesktop_ = usable;
     }
     matchColourMap(window_.get());
@@ -214,8 +233,6 @@ SdlWindow::SdlWindow(const WindowSettings& settings) : scaling_(settings.scaling
 
     showsChangesOnlyWithAFrame_ = waylandDriver();
 
-    // Nothing here follows the mouse; its motion would only wake the wait.
-    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_StartTextInput();
 }
 
@@ -308,13 +325,35 @@ void SdlWindow::setScaling(ScalingMode mode)
     drawnSurface_ = nullptr;
 }
 
-void SdlWindow::setNotice(std::string codePage437Text)
+void SdlWindow::setNotice(BandText band)
 {
-    notice_ = std::move(codePage437Text);
+    notice_ = std::move(band);
     // Drawn only in full screen; switching to it draws everything anew.
     if (fullscreen()) {
         drawnSurface_ = nullptr;
     }
+}
+
+void SdlWindow::setOverlay(std::vector<std::string> codePage437Lines)
+{
+    overlay_ = std::move(codePage437Lines);
+    drawnSurface_ = nullptr;
+}
+
+void SdlWindow::showPointer(bool shown)
+{
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+std::optional<PixelRectangle> SdlWindow::windowedPlace() const
+{
+    if (fullscreen()) {
+        return std::nullopt;
+    }
+    PixelRectangle place{};
+    SDL_GetWindowPosition(window_.get(), &place.x, &place.y);
+    SDL_GetWindowSize(window_.get(), &place.width, &place.height);
+    return place;
 }
 
 void SdlWindow::toggleFullscreen()
@@ -370,8 +409,11 @@ void SdlWindow::draw(SDL_Surface& surface)
         scaler_->scale(colourNumbers_, palette_,
                        pixels + static_cast<std::size_t>(shown.y) * pitch + static_cast<std::size_t>(shown.x), pitch);
     }
-    if (!notice_.empty() && fullscreen()) {
-        paintNoticeBand(notice_, output, pixels, pitch);
+    if (!notice_.text.empty() && fullscreen()) {
+        paintNoticeBand(fittedBandText(notice_, output), output, pixels, pitch);
+    }
+    if (!overlay_.empty()) {
+        paintHelpOverlay(overlay_, output, pixels, pitch);
     }
     if (!direct) {
         SDL_BlitSurface(convertedSurface_.get(), nullptr, &surface, nullptr);

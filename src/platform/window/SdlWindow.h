@@ -2,6 +2,7 @@
 
 #include "platform/screen/SharpScaling.h"
 #include "platform/screen/WindowGeometry.h"
+#include "platform/window/NoticeBand.h"
 #include "platform/window/WindowSettings.h"
 
 #include <SDL.h>
@@ -43,10 +44,18 @@ public:
     // Takes effect at the next show() or redraw().
     void setScaling(ScalingMode mode);
     ScalingMode scaling() const noexcept { return scaling_; }
-    // A line (code page 437) shown across the bottom of the window while in
-    // full screen, or none when empty; takes effect at the next show() or
+    // A line shown across the bottom of the window while in full screen, or
+    // none when its text is empty; takes effect at the next show() or
     // redraw().
-    void setNotice(std::string codePage437Text);
+    void setNotice(BandText band);
+    // Lines (code page 437) shown in a box over the picture, in a window and
+    // in full screen, or none when empty; takes effect at the next show()
+    // or redraw().
+    void setOverlay(std::vector<std::string> codePage437Lines);
+    void showPointer(bool shown);
+    // The window's inside, where it is on the desktop, when not in full
+    // screen.
+    std::optional<PixelRectangle> windowedPlace() const;
     // Makes the window smaller and moves it where, with the frame the
     // window manager put around it, it would not be wholly on the usable
     // desktop. The frame is known only some time after the window is shown,
@@ -83,7 +92,8 @@ private:
     std::optional<PixelRectangle> usableDesktop_;
     bool shown_ = false;
     ScalingMode scaling_ = ScalingMode::sharp;
-    std::string notice_;
+    BandText notice_;
+    std::vector<std::string> overlay_;
     bool showsChangesOnlyWithAFrame_ = false;
     std::vector<std::uint8_t> colourNumbers_;
     std::array<std::uint32_t, 16> palette_{};

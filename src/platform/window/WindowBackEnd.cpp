@@ -2,8 +2,10 @@
 
 #include "platform/screen/EmulatedScreen.h"
 #include "platform/text/CodePage437Text.h"
-#include "platform/window/KeyTranslation.h"
+#include "platform/text/EscapedText.h"
+#include "platform/window/HelpOverlay.h"
 #include "platform/window/PastedText.h"
+#include "platform/window/RememberedBirthDate.h"
 #include "platform/window/Screenshot.h"
 #include "platform/window/SdlWindow.h"
 #include "platform/window/SettingsFile.h"
@@ -27,15 +29,13 @@ namespace {
 // How long to pause where SDL cannot wait for events, so as never to spin.
 constexpr std::chrono::milliseconds idlePause{50};
 
-// How long the title names a saved screenshot or a new scaling mode.
-constexpr std::chrono::seconds titleNoticeTime{2};
+constexpr const char* startHint = "Biorhythms - Ctrl+F1: the window's keys";
 
-// What the events of one wait ask of the window besides keys.
+// What the window's events ask of it besides keys.
 struct EventOutcome {
     bool redraw = false;
     bool reload = false;
-    // A key the window keeps, or one that typed something.
-    bool keyPressed = false;
+    bool moved = false;
     WindowCommand command = WindowCommand::none;
 };
 
@@ -45,6 +45,9 @@ EventOutcome handleEvent(const SDL_Event& event, SdlWindow& window, KeyQueue& ke
     switch (event.type) {
     case SDL_QUIT:
         throw ProgramStop(0);
+    case SDL_MOUSEMOTION:
+        outcome.moved = true;
+        return outcome;
     case SDL_WINDOWEVENT:
         window.fitFrame();
         switch (event.window.event) {
@@ -60,6 +63,10 @@ EventOutcome handleEvent(const SDL_Event& event, SdlWindow& window, KeyQueue& ke
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             outcome.reload = true;
             break;
+        case SDL_WINDOWEVENT_ENTER:
+            outcome.moved = true;
+            outcome.redraw = window.showsChangesOnlyWithAFrame();
+            break;
         default:
             outcome.redraw = window.showsChangesOnlyWithAFrame();
             break;
@@ -73,11 +80,54 @@ EventOutcome handleEvent(const SDL_Event& event, SdlWindow& window, KeyQueue& ke
         throw ProgramStop(0);
     }
     outcome.command = translated.command;
-    outcome.keyPressed = translated.command != WindowCommand::none || !translated.keys.empty();
     for (std::string& key : translated.keys) {
         keys.push(std::move(key));
     }
     return outcome;
+}
+
+// A modifier pressed alone is the start of a key, not a key.
+bool modifierAlone(const SDL_Event& event)
+{
+    switch (event.key.keysym.sym) {
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_MODE:
+    case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::vector<std::string> inCodePage437(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> converted;
+    converted.reserve(lines.size());
+    for (const std::string& line : lines) {
+        converted.push_back(codePage437FromUtf8(line));
+    }
+    return converted;
+}
+
+std::filesystem::path picturesDirectory()
+{
+    return screenshotDirectory(PicturesEnvironment{.picturesDirectory = std::getenv("XDG_PICTURES_DIR"),
+                                                   .home = std::getenv("HOME"),
+                                                   .configHome = std::getenv("XDG_CONFIG_HOME")});
+}
+
+void tellStandardError(const std::string& line)
+{
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
 }
 
 // Rounded up, so that a wait never ends just before its deadline and then
@@ -104,16 +154,30 @@ void WindowBackEnd::openGraphicsDisplay()
         settingsPath_ = settingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
         LoadedSettings loaded = settingsPath_ ? loadSettings(*settingsPath_) : LoadedSettings{};
         if (!loaded.message.empty()) {
-            std::fprintf(stderr, "%s\n", loaded.message.c_str());
-            std::fflush(stderr);
+            tellStandardError(loaded.message);
+            settingsFileFaulty_ = true;
         }
         settings_ = loaded.settings;
+        windowPlace_ = settings_->windowPlace;
     }
-    replaceWindow(std::make_unique<SdlWindow>(*settings_));
+    WindowSettings opening = *settings_;
+    opening.windowPlace = windowPlace_;
+    replaceWindow(std::make_unique<SdlWindow>(opening));
+    if (!hintGiven_) {
+        hintGiven_ = true;
+        notices_.start(startHint, Clock::now());
+    }
+    state_.pointer.opened(window_->fullscreen(), Clock::now());
 }
 
 void WindowBackEnd::restoreStartDisplay()
 {
+    // A file that could not be understood is left for its owner to mend
+    // until a setting is changed on purpose; the window's place alone does
+    // not count.
+    if (window_ && !settingsFileFaulty_) {
+        keepSettings();
+    }
     replaceWindow(nullptr);
     console_.restore();
 }
@@ -133,6 +197,7 @@ void WindowBackEnd::waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,
         std::this_thread::sleep_for(timeout.value_or(idlePause));
         return;
     }
+    notices_.keysRead(keys.readCount());
     // A look without waiting comes while the program is still drawing; the
     // picture is shown once, when it waits, and a window uncovered before
     // then waits for it too.
@@ -143,24 +208,14 @@ void WindowBackEnd::waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,
     drainEvents(screen, keys, waits, chooseWait(screen, waits, timeout));
 }
 
-void WindowBackEnd::showRefusal(std::string message)
+void WindowBackEnd::showRefusal(std::string message, std::uint64_t keysRead)
 {
-    refusal_ = std::move(message);
-    if (window_) {
-        state_.refusalShown = false;
-    }
+    notices_.refuse(std::move(message), keysRead);
 }
 
 void WindowBackEnd::showChanges(const EmulatedScreen& screen)
 {
-    if (!refusal_.empty() && !state_.refusalShown) {
-        window_->setTitle(refusal_);
-        window_->setNotice(codePage437FromUtf8(refusal_));
-        state_.titleRestoreAt.reset();
-        state_.refusalShown = true;
-        // Only full screen draws it into the window's pixels.
-        state_.reloadPending = state_.reloadPending || window_->fullscreen();
-    }
+    applyNotices();
     if (state_.shownChangeCount != screen.changeCount()) {
         window_->show(screen);
         state_.shownChangeCount = screen.changeCount();
@@ -171,6 +226,44 @@ void WindowBackEnd::showChanges(const EmulatedScreen& screen)
     }
     state_.redrawPending = false;
     state_.reloadPending = false;
+}
+
+void WindowBackEnd::applyNotices()
+{
+    const Clock::time_point now = Clock::now();
+    notices_.expire(now);
+    // The band first: once the title tells of a notice, the band shows it
+    // too, so whoever watches the title sees both.
+    BandText band = notices_.band();
+    if (band != state_.shownBand) {
+        window_->setNotice(band);
+        state_.shownBand = std::move(band);
+        // The pixels last shown, with the band: a screen still being drawn
+        // is shown only once it is whole.
+        if (window_->fullscreen()) {
+            window_->redraw();
+        }
+    }
+    std::string title = notices_.title();
+    if (title != state_.shownTitle) {
+        window_->setTitle(title);
+        state_.shownTitle = std::move(title);
+    }
+    const bool pointerShown = state_.pointer.shown(now);
+    if (pointerShown != state_.pointerShown) {
+        window_->showPointer(pointerShown);
+        state_.pointerShown = pointerShown;
+    }
+}
+
+std::optional<WindowBackEnd::Clock::time_point> WindowBackEnd::nextWake() const
+{
+    std::optional<Clock::time_point> wake = notices_.nextChange();
+    const std::optional<Clock::time_point> pointer = state_.pointer.nextChange(Clock::now());
+    if (pointer && (!wake || *pointer < *wake)) {
+        wake = pointer;
+    }
+    return wake;
 }
 
 std::optional<std::chrono::milliseconds> WindowBackEnd::chooseWait(const EmulatedScreen& screen, bool waits,
@@ -195,9 +288,8 @@ void WindowBackEnd::drainEvents(const EmulatedScreen& screen, KeyQueue& keys, bo
     const std::size_t keyCountBefore = keys.size();
     const Clock::time_point deadline = Clock::now() + timeout.value_or(std::chrono::milliseconds{0});
     while (true) {
-        restoreTitleWhenDue();
-        // The wait also ends when the title is due back.
-        std::optional<Clock::time_point> wakeAt = state_.titleRestoreAt;
+        // The wait also ends when a notice or the pointer is due to change.
+        std::optional<Clock::time_point> wakeAt = nextWake();
         if (timeout && (!wakeAt || deadline < *wakeAt)) {
             wakeAt = deadline;
         }
@@ -213,47 +305,20 @@ void WindowBackEnd::drainEvents(const EmulatedScreen& screen, KeyQueue& keys, bo
             const int remaining = waitMilliseconds(*wakeAt - Clock::now());
             eventWaiting = remaining > 0 ? SDL_WaitEventTimeout(&event, remaining) : SDL_PollEvent(&event);
         }
-        EventOutcome outcome;
+        bool reload = false;
+        bool redraw = false;
         while (eventWaiting != 0) {
             state_.lastLookFoundNothing = false;
-            const EventOutcome one = handleEvent(event, *window_, keys);
-            outcome.redraw = outcome.redraw || one.redraw;
-            outcome.reload = outcome.reload || one.reload;
-            if (one.keyPressed && dismissRefusal()) {
-                outcome.reload = true;
-            }
-            switch (one.command) {
-            case WindowCommand::toggleFullscreen:
-                window_->toggleFullscreen();
-                keepSettings();
-                break;
-            case WindowCommand::cycleScaling:
-                window_->setScaling(nextScalingMode(window_->scaling()));
-                outcome.reload = true;
-                showTitleForAWhile(std::string(scalingModeTitle(window_->scaling())));
-                keepSettings();
-                break;
-            case WindowCommand::saveScreen:
-                saveScreen(screen);
-                break;
-            case WindowCommand::paste:
-                paste(SDL_GetClipboardText(), keys);
-                break;
-            case WindowCommand::pasteSelection:
-                paste(SDL_GetPrimarySelectionText(), keys);
-                break;
-            case WindowCommand::close:
-            case WindowCommand::none:
-                break;
-            }
+            handleOne(event, screen, keys, reload, redraw);
             eventWaiting = SDL_PollEvent(&event);
         }
+        applyNotices();
         if (!waits) {
-            state_.redrawPending = state_.redrawPending || outcome.redraw;
-            state_.reloadPending = state_.reloadPending || outcome.reload;
-        } else if (outcome.reload) {
+            state_.redrawPending = state_.redrawPending || redraw;
+            state_.reloadPending = state_.reloadPending || reload;
+        } else if (reload) {
             window_->show(screen);
-        } else if (outcome.redraw) {
+        } else if (redraw) {
             window_->redraw();
         }
         if (keys.size() > keyCountBefore || (timeout && Clock::now() >= deadline)) {
@@ -262,24 +327,154 @@ void WindowBackEnd::drainEvents(const EmulatedScreen& screen, KeyQueue& keys, bo
     }
 }
 
+void WindowBackEnd::handleOne(const SDL_Event& event, const EmulatedScreen& screen, KeyQueue& keys, bool& reload,
+                              bool& redraw)
+{
+    if (takenByHelp(event)) {
+        return;
+    }
+    const EventOutcome outcome = handleEvent(event, *window_, keys);
+    redraw = redraw || outcome.redraw;
+    reload = reload || outcome.reload;
+    if (outcome.moved) {
+        state_.pointer.moved(Clock::now());
+    }
+    if (event.type == SDL_WINDOWEVENT) {
+        if (std::optional<PixelRectangle> place = window_->windowedPlace()) {
+            windowPlace_ = place;
+        }
+    }
+    runCommand(outcome.command, screen, keys, reload);
+}
+
+void WindowBackEnd::runCommand(WindowCommand command, const EmulatedScreen& screen, KeyQueue& keys, bool& reload)
+{
+    switch (command) {
+    case WindowCommand::toggleFullscreen:
+        window_->toggleFullscreen();
+        state_.pointer.fullScreenChanged(window_->fullscreen(), Clock::now());
+        keepSettings();
+        break;
+    case WindowCommand::cycleScaling:
+        window_->setScaling(nextScalingMode(window_->scaling()));
+        reload = true;
+        tell(std::string(scalingModeTitle(window_->scaling())), BandText{});
+        keepSettings();
+        break;
+    case WindowCommand::saveScreen:
+        saveScreen(screen);
+        break;
+    case WindowCommand::paste:
+        paste(SDL_GetClipboardText(), keys);
+        break;
+    case WindowCommand::pasteSelection:
+        paste(SDL_GetPrimarySelectionText(), keys);
+        break;
+    case WindowCommand::showHelp:
+        setHelp(true);
+        break;
+    case WindowCommand::keepBirthDate:
+        keepBirthDate();
+        break;
+    case WindowCommand::close:
+    case WindowCommand::none:
+        break;
+    }
+}
+
+bool WindowBackEnd::takenByHelp(const SDL_Event& event)
+{
+    if (event.type == SDL_TEXTINPUT && state_.textOfThatKeyPending) {
+        state_.textOfThatKeyPending = false;
+        return true;
+    }
+    if (event.type != SDL_KEYDOWN) {
+        return false;
+    }
+    state_.textOfThatKeyPending = false;
+    if (!state_.helpShown || modifierAlone(event)) {
+        return false;
+    }
+    setHelp(false);
+    // A key the window keeps still does its work (Ctrl+Q still ends the
+    // program); one for the program, or the help key, only took the help
+    // away, its text with it.
+    const WindowCommand command = translateEvent(event).command;
+    if (command != WindowCommand::none && command != WindowCommand::showHelp) {
+        return false;
+    }
+    state_.textOfThatKeyPending = true;
+    return true;
+}
+
+void WindowBackEnd::setHelp(bool shown)
+{
+    state_.helpShown = shown;
+    if (!shown) {
+        window_->setOverlay({});
+        window_->redraw();
+        return;
+    }
+    const auto shownPath = [](const std::optional<std::filesystem::path>& path) {
+        return path ? path->string() : std::string();
+    };
+    const WindowFolders folders{.screenshots = picturesDirectory().string(),
+                                .settings = shownPath(settingsPath_),
+                                .birthDate = shownPath(rememberedBirthDatePath_)};
+    window_->setOverlay(inCodePage437(helpLines(folders)));
+    // Over the pixels last shown: a screen still being drawn is shown only
+    // once it is whole.
+    window_->redraw();
+}
+
 void WindowBackEnd::saveScreen(const EmulatedScreen& screen)
 {
     ScreenshotReport report;
+    BandText band;
     try {
         const std::time_t now = std::time(nullptr);
         std::tm localTime{};
         localtime_r(&now, &localTime);
-        const std::filesystem::path directory =
-            screenshotDirectory(PicturesEnvironment{.picturesDirectory = std::getenv("XDG_PICTURES_DIR"),
-                                                    .home = std::getenv("HOME"),
-                                                    .configHome = std::getenv("XDG_CONFIG_HOME")});
-        report = savedScreenshotReport(saveScreenshot(screen, directory, localTime));
+        const std::filesystem::path saved = saveScreenshot(screen, picturesDirectory(), localTime);
+        report = savedScreenshotReport(saved);
+        // The band is wide enough for the folder too: it keeps its end, the
+        // file's name, when it must be shortened.
+        constexpr std::string_view savedWord = "Saved ";
+        band = BandText{.text = std::string(savedWord) + escapedText(saved.string()), .fixedLength = savedWord.size()};
     } catch (const std::exception& error) {
         report = failedScreenshotReport(error.what());
+        band = BandText{.text = report.message.substr(report.message.find(": ") + 2), .fixedLength = std::nullopt};
     }
-    std::fprintf(stderr, "%s\n", report.message.c_str());
-    std::fflush(stderr);
-    showTitleForAWhile(report.title);
+    tellStandardError(report.message);
+    tell(report.title, band);
+}
+
+void WindowBackEnd::keepBirthDate()
+{
+    if (!chartBirthDate_) {
+        tell("Ctrl+B keeps the birth date of a chart: there is none yet", BandText{});
+        return;
+    }
+    const std::string shownDate = escapedText(utf8FromCodePage437(*chartBirthDate_));
+    if (!rememberedBirthDatePath_) {
+        tellStandardError("biorhythm: cannot keep the birth date " + shownDate
+                          + ": neither XDG_CONFIG_HOME nor HOME is set");
+        tell("Birth date not kept", BandText{});
+        return;
+    }
+    const std::string shownPath = escapedText(rememberedBirthDatePath_->string());
+    try {
+        if (toggleRememberedBirthDate(*rememberedBirthDatePath_, *chartBirthDate_) == BirthDateChange::kept) {
+            tellStandardError("biorhythm: kept the birth date " + shownDate + " in " + shownPath);
+            tell("Birth date " + shownDate + " kept for the next start", BandText{});
+        } else {
+            tellStandardError("biorhythm: forgot the birth date " + shownDate + ", removing " + shownPath);
+            tell("Birth date " + shownDate + " forgotten", BandText{});
+        }
+    } catch (const std::exception& error) {
+        tellStandardError("biorhythm: cannot keep the birth date " + shownDate + ": " + error.what());
+        tell("Birth date not kept: " + std::string(error.what()), BandText{});
+    }
 }
 
 void WindowBackEnd::paste(char* clipboardText, KeyQueue& keys)
@@ -295,47 +490,27 @@ void WindowBackEnd::paste(char* clipboardText, KeyQueue& keys)
     }
 }
 
-void WindowBackEnd::showTitleForAWhile(const std::string& title)
+void WindowBackEnd::tell(const std::string& title, BandText band)
 {
-    window_->setTitle(title);
-    state_.titleRestoreAt = Clock::now() + titleNoticeTime;
-}
-
-bool WindowBackEnd::dismissRefusal()
-{
-    if (refusal_.empty()) {
-        return false;
+    if (band.text.empty()) {
+        band.text = title;
     }
-    refusal_.clear();
-    if (!state_.refusalShown) {
-        return false;
-    }
-    state_.refusalShown = false;
-    window_->setTitle("");
-    window_->setNotice("");
-    return window_->fullscreen();
+    notices_.tell(title, std::move(band), Clock::now());
 }
 
 void WindowBackEnd::keepSettings()
 {
-    const WindowSettings now{.scaling = window_->scaling(), .fullScreen = window_->fullscreen()};
+    const WindowSettings now{
+        .scaling = window_->scaling(), .fullScreen = window_->fullscreen(), .windowPlace = windowPlace_};
     if (!settingsPath_ || now == settings_) {
         return;
     }
     settings_ = now;
+    settingsFileFaulty_ = false;
     try {
         saveSettings(*settingsPath_, now);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "biorhythm: cannot keep the window's settings: %s\n", error.what());
-        std::fflush(stderr);
-    }
-}
-
-void WindowBackEnd::restoreTitleWhenDue()
-{
-    if (state_.titleRestoreAt && Clock::now() >= *state_.titleRestoreAt) {
-        window_->setTitle("");
-        state_.titleRestoreAt.reset();
+        tellStandardError(std::string("biorhythm: cannot keep the window's settings: ") + error.what());
     }
 }
 
