@@ -443,10 +443,44 @@ class TitleSpy:
                 for title in re.findall(r'_NET_WM_NAME\(UTF8_STRING\) = "(.*)"', text)]
 
 
-def render_shot(shot_program, directory, name, keys="", today=None, arguments=()):
+class _CursorImage(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort),
+                ("height", ctypes.c_ushort), ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                ("cursor_serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
+                ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
+
+
+def pointer_shown(session):
+    """Whether the mouse pointer shows anything where it is, as the X server
+    draws it (XFixes' cursor image): a hidden pointer is a cursor whose every
+    pixel is transparent."""
+    xlib = ctypes.CDLL("libX11.so.6")
+    xfixes = ctypes.CDLL("libXfixes.so.3")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    xlib.XFree.argtypes = [ctypes.c_void_p]
+    xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(_CursorImage)
+    xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+    display = xlib.XOpenDisplay(session.display.encode())
+    check(display, f"cannot open {session.display} to look at the pointer")
+    try:
+        image = xfixes.XFixesGetCursorImage(display)
+        check(image, "XFixes gave no cursor image")
+        try:
+            cursor = image.contents
+            # Each pixel is 0xAARRGGBB in an unsigned long.
+            return any((cursor.pixels[index] >> 24) & 0xFF for index in range(cursor.width * cursor.height))
+        finally:
+            xlib.XFree(ctypes.cast(image, ctypes.c_void_p))
+    finally:
+        xlib.XCloseDisplay(display)
+
+
+def render_shot(shot_program, directory, name, keys="", today=None, arguments=(), options=(), environment=None):
     """The screen the headless renderer leaves after the same keys."""
     path = os.path.join(directory, name + ".png")
-    command = [os.path.abspath(shot_program), "--out", path]
+    command = [os.path.abspath(shot_program), *options, "--out", path]
     if keys:
         command += ["--keys", keys]
     if today:
@@ -455,7 +489,7 @@ def render_shot(shot_program, directory, name, keys="", today=None, arguments=()
     # Its own empty directory, as for the window program: no "bio" file.
     run_directory = tempfile.mkdtemp(prefix="shot-", dir=directory)
     completed = subprocess.run(command, cwd=run_directory, stdin=subprocess.DEVNULL, capture_output=True,
-                               timeout=TOOL_SECONDS)
+                               timeout=TOOL_SECONDS, env=environment)
     # 3: a date was refused and the picture shows the prompt that follows,
     # as wanted when the test is of that prompt.
     check(completed.returncode in (0, 3),

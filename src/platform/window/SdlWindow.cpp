@@ -353,6 +353,15 @@ std::optional<PixelRectangle> SdlWindow::windowedPlace() const
     PixelRectangle place{};
     SDL_GetWindowPosition(window_.get(), &place.x, &place.y);
     SDL_GetWindowSize(window_.get(), &place.width, &place.height);
+    // A window opened at a place has its frame's corner there, and SDL
+    // gives its place as its inside's less the frame: the place kept is the
+    // one to open at, so that the window comes back where it was instead of
+    // a frame further each run.
+    FrameBorders borders{};
+    if (SDL_GetWindowBordersSize(window_.get(), &borders.top, &borders.left, &borders.bottom, &borders.right) == 0) {
+        place.x -= borders.left;
+        place.y -= borders.top;
+    }
     return place;
 }
 
