@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -111,6 +112,31 @@ BirthDateChange toggleRememberedBirthDate(const std::filesystem::path& path, std
     }
     keep(path, birthDateText);
     return BirthDateChange::kept;
+}
+
+BirthDateReport keepOrForgetBirthDate(const std::optional<std::filesystem::path>& path,
+                                      const std::optional<std::string>& chartBirthDate)
+{
+    if (!chartBirthDate) {
+        return BirthDateReport{.message = {}, .title = "Ctrl+B keeps the birth date of a chart: there is none yet"};
+    }
+    const std::string date = escapedText(utf8FromCodePage437(*chartBirthDate));
+    if (!path) {
+        return BirthDateReport{.message = "biorhythm: cannot keep the birth date " + date
+                                          + ": neither XDG_CONFIG_HOME nor HOME is set",
+                               .title = "Birth date not kept: neither XDG_CONFIG_HOME nor HOME is set"};
+    }
+    try {
+        if (toggleRememberedBirthDate(*path, *chartBirthDate) == BirthDateChange::kept) {
+            return BirthDateReport{.message = "biorhythm: kept the birth date " + date + " in " + shown(*path),
+                                   .title = "Birth date " + date + " kept for the next start"};
+        }
+        return BirthDateReport{.message = "biorhythm: forgot the birth date " + date + ", removing " + shown(*path),
+                               .title = "Birth date " + date + " forgotten"};
+    } catch (const std::exception& error) {
+        return BirthDateReport{.message = "biorhythm: cannot keep the birth date " + date + ": " + error.what(),
+                               .title = "Birth date not kept: " + std::string(error.what())};
+    }
 }
 
 } // namespace biorhythm

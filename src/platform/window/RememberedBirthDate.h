@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace biorhythm {
@@ -24,5 +25,18 @@ enum class BirthDateChange { kept, forgotten };
 // alone, and so is a text the file could not give back as it is (a line
 // end in it, or more than a line of "bio" holds).
 BirthDateChange toggleRememberedBirthDate(const std::filesystem::path& path, std::string_view birthDateText);
+
+// What one press of Ctrl+B did, told to the user: a line for standard error
+// (empty when there is nothing to name) and a title to show for a moment.
+struct BirthDateReport {
+    std::string message;
+    std::string title;
+};
+
+// Ctrl+B: toggleRememberedBirthDate on the birth date of the chart last
+// shown, worded for the user; no chart yet, no place for the file (neither
+// XDG_CONFIG_HOME nor HOME set) and every failure are said too.
+BirthDateReport keepOrForgetBirthDate(const std::optional<std::filesystem::path>& path,
+                                      const std::optional<std::string>& chartBirthDate);
 
 } // namespace biorhythm

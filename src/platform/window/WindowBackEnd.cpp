@@ -9,6 +9,7 @@
 #include "platform/window/Screenshot.h"
 #include "platform/window/SdlWindow.h"
 #include "platform/window/SettingsFile.h"
+#include "platform/window/WindowEvents.h"
 #include "runtime/ProgramFailure.h"
 
 #include <SDL.h>
@@ -30,82 +31,6 @@ namespace {
 constexpr std::chrono::milliseconds idlePause{50};
 
 constexpr const char* startHint = "Biorhythms - Ctrl+F1: the window's keys";
-
-// What the window's events ask of it besides keys.
-struct EventOutcome {
-    bool redraw = false;
-    bool reload = false;
-    bool moved = false;
-    WindowCommand command = WindowCommand::none;
-};
-
-EventOutcome handleEvent(const SDL_Event& event, SdlWindow& window, KeyQueue& keys)
-{
-    EventOutcome outcome;
-    switch (event.type) {
-    case SDL_QUIT:
-        throw ProgramStop(0);
-    case SDL_MOUSEMOTION:
-        outcome.moved = true;
-        return outcome;
-    case SDL_WINDOWEVENT:
-        window.fitFrame();
-        switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-            throw ProgramStop(0);
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED:
-            outcome.redraw = true;
-            break;
-        // The window's pixels are made anew: the picture is drawn again.
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-            outcome.reload = true;
-            break;
-        case SDL_WINDOWEVENT_ENTER:
-            outcome.moved = true;
-            outcome.redraw = window.showsChangesOnlyWithAFrame();
-            break;
-        default:
-            outcome.redraw = window.showsChangesOnlyWithAFrame();
-            break;
-        }
-        return outcome;
-    default:
-        break;
-    }
-    TranslatedEvent translated = translateEvent(event);
-    if (translated.command == WindowCommand::close) {
-        throw ProgramStop(0);
-    }
-    outcome.command = translated.command;
-    for (std::string& key : translated.keys) {
-        keys.push(std::move(key));
-    }
-    return outcome;
-}
-
-// A modifier pressed alone is the start of a key, not a key.
-bool modifierAlone(const SDL_Event& event)
-{
-    switch (event.key.keysym.sym) {
-    case SDLK_LCTRL:
-    case SDLK_RCTRL:
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT:
-    case SDLK_LALT:
-    case SDLK_RALT:
-    case SDLK_LGUI:
-    case SDLK_RGUI:
-    case SDLK_MODE:
-    case SDLK_CAPSLOCK:
-    case SDLK_NUMLOCKCLEAR:
-        return true;
-    default:
-        return false;
-    }
-}
 
 std::vector<std::string> inCodePage437(const std::vector<std::string>& lines)
 {
@@ -333,7 +258,7 @@ void WindowBackEnd::handleOne(const SDL_Event& event, const EmulatedScreen& scre
     if (takenByHelp(event)) {
         return;
     }
-    const EventOutcome outcome = handleEvent(event, *window_, keys);
+    const EventOutcome outcome = handleWindowEvent(event, *window_, keys);
     redraw = redraw || outcome.redraw;
     reload = reload || outcome.reload;
     if (outcome.moved) {
@@ -451,30 +376,11 @@ void WindowBackEnd::saveScreen(const EmulatedScreen& screen)
 
 void WindowBackEnd::keepBirthDate()
 {
-    if (!chartBirthDate_) {
-        tell("Ctrl+B keeps the birth date of a chart: there is none yet", BandText{});
-        return;
+    const BirthDateReport report = keepOrForgetBirthDate(rememberedBirthDatePath_, chartBirthDate_);
+    if (!report.message.empty()) {
+        tellStandardError(report.message);
     }
-    const std::string shownDate = escapedText(utf8FromCodePage437(*chartBirthDate_));
-    if (!rememberedBirthDatePath_) {
-        tellStandardError("biorhythm: cannot keep the birth date " + shownDate
-                          + ": neither XDG_CONFIG_HOME nor HOME is set");
-        tell("Birth date not kept", BandText{});
-        return;
-    }
-    const std::string shownPath = escapedText(rememberedBirthDatePath_->string());
-    try {
-        if (toggleRememberedBirthDate(*rememberedBirthDatePath_, *chartBirthDate_) == BirthDateChange::kept) {
-            tellStandardError("biorhythm: kept the birth date " + shownDate + " in " + shownPath);
-            tell("Birth date " + shownDate + " kept for the next start", BandText{});
-        } else {
-            tellStandardError("biorhythm: forgot the birth date " + shownDate + ", removing " + shownPath);
-            tell("Birth date " + shownDate + " forgotten", BandText{});
-        }
-    } catch (const std::exception& error) {
-        tellStandardError("biorhythm: cannot keep the birth date " + shownDate + ": " + error.what());
-        tell("Birth date not kept: " + std::string(error.what()), BandText{});
-    }
+    tell(report.title, BandText{});
 }
 
 void WindowBackEnd::paste(char* clipboardText, KeyQueue& keys)

@@ -104,5 +104,50 @@ TEST(RememberedBirthDate, WhatCannotBeKeptIsRefusedAndTheFileLeftAsItWas)
     EXPECT_EQ(namesIn(directory.path()), (std::set<std::string>{"bio", "folder", "pipe"}));
 }
 
+// What the user is told: the title (in full screen, the band) and the line
+// on standard error, for each way a press of Ctrl+B can go.
+TEST(RememberedBirthDate, EachPressOfTheKeyIsToldInPlainWords)
+{
+    const ScratchDirectory directory;
+    const std::filesystem::path path = directory / "biorhythm/bio";
+    const std::string shownPath = path.string();
+    std::filesystem::create_directory(directory / "blocked");
+    ASSERT_EQ(::mkfifo((directory / "blocked/bio").c_str(), 0600), 0);
+    struct Case {
+        const char* what;
+        std::optional<std::filesystem::path> path;
+        std::optional<std::string> chart;
+        BirthDateReport expected;
+    };
+    const Case cases[] = {
+        {"no chart yet", path, std::nullopt, {"", "Ctrl+B keeps the birth date of a chart: there is none yet"}},
+        {"kept",
+         path,
+         "9-15-73",
+         {"biorhythm: kept the birth date 9-15-73 in " + shownPath, "Birth date 9-15-73 kept for the next start"}},
+        {"forgotten",
+         path,
+         "9-15-73",
+         {"biorhythm: forgot the birth date 9-15-73, removing " + shownPath, "Birth date 9-15-73 forgotten"}},
+        {"nowhere to keep it",
+         std::nullopt,
+         "9-15-73",
+         {"biorhythm: cannot keep the birth date 9-15-73: neither XDG_CONFIG_HOME nor HOME is set",
+          "Birth date not kept: neither XDG_CONFIG_HOME nor HOME is set"}},
+        {"a FIFO in its place",
+         directory / "blocked/bio",
+         "9\x1b"
+         "15",
+         {"biorhythm: cannot keep the birth date 9\\e15: " + (directory / "blocked/bio").string()
+              + " is not a regular file",
+          "Birth date not kept: " + (directory / "blocked/bio").string() + " is not a regular file"}},
+    };
+    for (const Case& testCase : cases) {
+        const BirthDateReport report = keepOrForgetBirthDate(testCase.path, testCase.chart);
+        EXPECT_EQ(report.message, testCase.expected.message) << testCase.what;
+        EXPECT_EQ(report.title, testCase.expected.title) << testCase.what;
+    }
+}
+
 } // namespace
 } // namespace biorhythm
