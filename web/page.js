@@ -275,8 +275,8 @@
       context = canvas.getContext ? canvas.getContext('2d', { alpha: false }) : null;
       return context !== null;
     },
-    showScreen(rgba, width, height) {
-      context.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+    showScreen(packed, width, height, palettes) {
+      window.biorhythmPalette.paint(context, packed, width, height, palettes);
       registerWorker();
       canvas.hidden = false;
       consoleText.hidden = true;
@@ -290,6 +290,8 @@
       saveButton.disabled = true;
     },
     showText,
+
+    highContrast: () => window.biorhythmPalette.highContrast(),
 
     takeKey: () => (keys.length > 0 ? keys.shift() : null),
     keyPending: () => keys.length > 0,

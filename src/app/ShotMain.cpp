@@ -83,7 +83,7 @@ int main(int argc, char** argv)
             refusedSinceLastChart = true;
         });
     try {
-        const ScreenPicture picture(services.screen(), options.scale, options.aspect);
+        const ScreenPicture picture(services.screen(), options.scale, options.aspect, options.palette);
         if (options.writesToStandardOutput()) {
             writePng(stdout, picture, "standard output");
         } else {

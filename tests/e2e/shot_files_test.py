@@ -1,5 +1,6 @@
 """What biorhythm-shot leaves on disk when its picture cannot be written
-whole: a link given as --out, and a run ended halfway through the file.
+whole: a link given as --out, a run ended halfway through the file, and
+what such a run left that a later one removes.
 
 usage: shot_files_test.py BIORHYTHM_SHOT
 """
@@ -62,6 +63,21 @@ def main():
         if (completed.returncode != 1 or b"Too many levels of symbolic links" not in completed.stderr
                 or os.readlink(path("loop.png")) != "loop.png" or names(directory) != ["loop.png"]):
             fail(f"a looping link: exit status {completed.returncode}, {completed.stderr!r}, "
+                 f"left {names(directory)}")
+        empty(directory)
+
+        # A new file that a run killed halfway left beside --out (its
+        # process has ended) goes with the next run there; one that a
+        # running program is writing stays.
+        ended = subprocess.run(["sh", "-c", "echo $$"], capture_output=True, text=True, check=True).stdout.strip()
+        abandoned = f".biorhythm-{ended}-aB3dE9.tmp"
+        writing = f".biorhythm-{os.getpid()}-aB3dE9.tmp"
+        for name in (abandoned, writing):
+            with open(path(name), "wb") as stream:
+                stream.write(b"half a picture")
+        completed = run(shot_program, [*CHART, "--out", "chart.png", *BIRTH], directory)
+        if completed.returncode != 0 or names(directory) != sorted([writing, "chart.png"]):
+            fail(f"abandoned new files: exit status {completed.returncode}, {completed.stderr!r}, "
                  f"left {names(directory)}")
         empty(directory)
 

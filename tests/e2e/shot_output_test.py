@@ -10,6 +10,7 @@ import subprocess
 import sys
 import tempfile
 
+import contrast
 import pictures
 from checklist import fail, finish
 
@@ -53,6 +54,24 @@ def main():
                  f"expected the {len(plain_bytes)} bytes of the file")
         if os.path.exists(path("-")):
             fail("--out - made a file called -")
+        # /dev/stdout is written where standard output stands, as "-" is:
+        # after what came before, and before what follows; a file opened to
+        # append is appended to. Neither is replaced by the picture alone.
+        script = '{ echo header; "$0" "$@"; echo footer; } > f; echo log > log; "$0" "$@" >> log'
+        completed = subprocess.run(["sh", "-c", script, shot_program, *CHART, "--out", "/dev/stdout", *BIRTH],
+                                   cwd=directory, stdin=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=60)
+        with open(path("f"), "rb") as stream:
+            between = stream.read()
+        with open(path("log"), "rb") as stream:
+            appended = stream.read()
+        if (completed.returncode != 0 or between != b"header\n" + plain_bytes + b"footer\n"
+                or appended != b"log\n" + plain_bytes):
+            fail(f"--out /dev/stdout: exit status {completed.returncode}, {completed.stderr!r}; "
+                 f"between header and footer {len(between)} bytes, appended to a log {len(appended)}, "
+                 f"expected {len(plain_bytes) + 14} and {len(plain_bytes) + 4}")
+        os.remove(path("f"))
+        os.remove(path("log"))
+
         # A standard output that takes nothing is a failure to write.
         with open("/dev/full", "wb") as full:
             completed = run(shot_program, [*CHART, "--out", "-", *BIRTH], directory, stdout=full)
@@ -86,10 +105,36 @@ def main():
         if header != (1280, 960, 8, RGB_TYPE):
             fail(f"--aspect --scale 2: exit status {completed.returncode}, header {header}")
 
+        # High contrast: the same colour numbers, each in a colour that reads
+        # on the black background; stretched, the window's picture of them.
+        completed = run(shot_program, [*CHART, "--palette", "high-contrast", "--out", path("contrast.png"), *BIRTH],
+                        directory)
+        if completed.returncode != 0:
+            fail(f"--palette high-contrast: exit status {completed.returncode}, {completed.stderr!r}")
+        else:
+            contrasted = pictures.read_indexed_png(path("contrast.png"))
+            if not (contrasted.indices == screen.indices).all():
+                fail("--palette high-contrast changed the screen's colour numbers")
+            faults = contrast.faults(contrasted.palette, 0x000000)
+            if contrasted.palette[0] != 0 or faults or contrast.ratio(screen.palette[1], 0) >= 4.5:
+                fail(f"--palette high-contrast: background #{contrasted.palette[0]:06X}; {faults}")
+            completed = run(shot_program, [*CHART, "--palette=high-contrast", "--aspect", "--out",
+                                           path("contrast-aspect.png"), *BIRTH], directory)
+            comparison = pictures.compare(pictures.read_rgb_png(path("contrast-aspect.png")), contrasted) \
+                if completed.returncode == 0 else None
+            if comparison is None or not comparison.matches:
+                fail(f"--palette=high-contrast --aspect: exit status {completed.returncode}, "
+                     f"{comparison.describe() if comparison else completed.stderr!r}")
+        completed = run(shot_program, [*CHART, "--palette", "ega", "--out", path("ega.png"), *BIRTH], directory)
+        if completed.returncode != 0 or open(path("ega.png"), "rb").read() != plain_bytes:
+            fail(f"--palette ega is not the plain picture: exit status {completed.returncode}")
+
         # Refusals name what they refuse, point to --help, and write nothing.
         for words, named in ((["-x", "--out", path("x.png"), *BIRTH], b"unknown option -x"),
                              (["--out", path("x.png"), "-q"], b"unknown option -q"),
                              (["--scale", "9", "--out", path("x.png")], b'--scale wants a whole number from 1 to 8'),
+                             (["--palette", "grey", "--out", path("x.png")],
+                              b'--palette wants ega or high-contrast, not "grey"'),
                              (["--today=2-30-1987", "--out", path("x.png"), *BIRTH],
                               b'--today "2-30-1987": February 1987 has 28 days')):
             completed = run(shot_program, words, directory)

@@ -1,8 +1,8 @@
-"""Interrupt, quit, terminate and hang-up end the window program at once,
-with exit status 128 + the signal number, wherever it is: at the
-display-failure screen (with the terminal it changed put back), with an X
-server that no longer answers (stopped with SIGSTOP), and while Xlib reads
-an X authority file that never ends.
+"""Interrupt, quit, terminate, hang-up, the user signals and an alarm end
+the window program at once, with exit status 128 + the signal number,
+wherever it is: at the display-failure screen (with the terminal it changed
+put back), with an X server that no longer answers (stopped with SIGSTOP),
+and while Xlib reads an X authority file that never ends.
 
 usage: signals_test.py BIORHYTHM BIORHYTHM_SHOT KEEP_DIRECTORY
 """
@@ -15,7 +15,8 @@ import termios
 import xsession
 from xsession import check, wait_until
 
-SIGNALS = [signal.SIGINT, signal.SIGQUIT, signal.SIGTERM, signal.SIGHUP]
+SIGNALS = [signal.SIGINT, signal.SIGQUIT, signal.SIGTERM, signal.SIGHUP, signal.SIGUSR1, signal.SIGUSR2,
+           signal.SIGALRM]
 # Generous: the program must end within a second, but CI is a loaded machine.
 EXIT_BOUND_SECONDS = 10
 

@@ -5,7 +5,11 @@ WAYLAND_DISPLAY, opens its window in weston: at the size the output calls
 for, under a title bar, showing what the headless renderer draws after the
 same keys, in full screen too, asleep while it waits for one. SDL_VIDEODRIVER=wayland chooses
 Wayland where DISPLAY names a working X server too. With no compositor at
-the named socket no window opens, and the line on standard error says why.
+the named socket no window opens, and the line on standard error says why;
+so it does with a compositor that offers no seat (weston's headless back
+end), unless an X display is named, where the window opens instead. On an
+output weston scales by 2 the window has the same size in weston's units
+and is drawn in device pixels, whole rows counting device rows.
 
 usage: wayland_test.py BIORHYTHM BIORHYTHM_SHOT KEEP_DIRECTORY
 """
@@ -17,25 +21,36 @@ import time
 import numpy
 
 import pictures
+import window_scaling_test
 import xsession
 from xsession import check, note, wait_for
 
 OUTPUT_SIZE = (1920, 1080)
-# Where the pointer waits: on weston's panel, the top strip no window
-# covers, so that weston draws no pointer over the window. In full screen
-# it is over the black border, and its picture is left out there.
-POINTER_PLACE = (OUTPUT_SIZE[0] - 60, 8)
+# Where the pointer waits, by the output's scale: on weston's panel, the
+# top strip no window covers, so that weston draws no pointer over the
+# window, and clear of the panel's clock. In full screen it is over the
+# black border, and its picture is left out there.
+POINTER_PLACES = {1: (OUTPUT_SIZE[0] - 60, 8), 2: (140, 4)}
 POINTER_SIZE = 48
 # The X screen is this much taller than weston's window, which lies at its
 # top; below it the pointer waits while weston starts.
 SPARE_ROWS = 64
 OUTSIDE_PLACE = (OUTPUT_SIZE[0] // 2, OUTPUT_SIZE[1] + SPARE_ROWS // 2)
-# Weston draws the pointer's outline in pure white.
+# Weston draws the pointer's outline in pure white; scaled, in shades of
+# light grey, each channel at least this bright.
 POINTER_OUTLINE = 0xFFFFFF
+SCALED_OUTLINE_LEAST = 0xC0
 # The window's first size on that output: the largest whole multiple of
 # 640 x 480 within nine tenths of it.
 WINDOW_SIZE = (1280, 960)
+# At scale 2 the same first size in weston's units (640 x 480 of them, the
+# largest multiple within nine tenths of 960 x 540), drawn in as many
+# device pixels as at scale 1.
+SCALED_WINDOW_UNITS = (640, 480)
 SOCKET = "biorhythm-test"
+# A second weston, without any input devices: its headless back end offers
+# no seat.
+SEATLESS_SOCKET = "biorhythm-no-seat"
 CHART_KEYS = "9-15-73\r3-15-1987\r"
 CHART_SCRIPT = r"9-15-73\r3-15-1987\r"
 # A waiting program wakes for nothing; a loop that polls would burn most
@@ -48,10 +63,14 @@ IDLE_CPU_SECONDS_AT_MOST = 0.25
 class WestonSession(xsession.XSession):
     """Xvfb with weston in it and no X window manager: weston's output
     window lies at the top of the X screen, as wide as it, the X focus on
-    it; the pointer over weston's panel at POINTER_PLACE."""
+    it; the pointer over weston's panel at its place in POINTER_PLACES. The
+    output is OUTPUT_SIZE device pixels at any scale: at scale 2, 960 x 540
+    of weston's units."""
 
-    def __init__(self):
+    def __init__(self, scale=1):
         super().__init__(OUTPUT_SIZE[0], OUTPUT_SIZE[1] + SPARE_ROWS)
+        self.scale = scale
+        self.pointer_place = POINTER_PLACES[scale]
 
     def start(self):
         self._start_server()
@@ -66,8 +85,8 @@ class WestonSession(xsession.XSession):
         os.mkdir(self.runtime, 0o700)
         log = os.path.join(self.work, "weston.log")
         self.weston = subprocess.Popen(
-            ["weston", "--backend=x11-backend.so", f"--socket={SOCKET}", f"--width={OUTPUT_SIZE[0]}",
-             f"--height={OUTPUT_SIZE[1]}", "--idle-time=0"],
+            ["weston", "--backend=x11-backend.so", f"--socket={SOCKET}", f"--width={OUTPUT_SIZE[0] // self.scale}",
+             f"--height={OUTPUT_SIZE[1] // self.scale}", f"--scale={self.scale}", "--idle-time=0"],
             env=dict(self.environment, XDG_RUNTIME_DIR=self.runtime), stdin=subprocess.DEVNULL,
             stdout=subprocess.DEVNULL, stderr=open(log, "wb"), preexec_fn=xsession._die_with_parent)
         self.processes.append(self.weston)
@@ -102,14 +121,33 @@ class WestonSession(xsession.XSession):
             middle_row = pictures.read_xwd(dump.stdout).pixels[OUTPUT_SIZE[1] // 2]
             return bool((middle_row != 0).all())
         wait_for(desktop_drawn, "weston's desktop drawn", xsession.SERVER_START_SECONDS, lambda: xsession._tail(log))
-        self.run(["xdotool", "mousemove", *map(str, POINTER_PLACE)])
+        self.run(["xdotool", "mousemove", *map(str, self.pointer_place)])
 
         def pointer_elsewhere():
-            outline = pictures.lit_bounds(self.capture().pixels == POINTER_OUTLINE)
+            outline = pictures.lit_bounds(self.pointer_outline(self.capture().pixels))
             return f"the pointer's outline lies within {outline}" if outline else "no pointer drawn"
-        wait_for(lambda: (pointer_square(self.capture()) == POINTER_OUTLINE).any(),
-                 f"weston's pointer drawn at {POINTER_PLACE}", xsession.SCREEN_SECONDS, pointer_elsewhere)
+        wait_for(lambda: self.pointer_outline(self.pointer_square(self.capture())).any(),
+                 f"weston's pointer drawn at {self.pointer_place}", xsession.SCREEN_SECONDS, pointer_elsewhere)
         return self
+
+    def pointer_outline(self, pixels):
+        """Where `pixels` have the colour of weston's pointer outline."""
+        if self.scale == 1:
+            return pixels == POINTER_OUTLINE
+        least = SCALED_OUTLINE_LEAST
+        return ((pixels >> 16) >= least) & (((pixels >> 8) & 0xFF) >= least) & ((pixels & 0xFF) >= least)
+
+    def pointer_square(self, capture):
+        """The part of a capture where weston draws the pointer (a view)."""
+        x, y = self.pointer_place
+        size = POINTER_SIZE * self.scale
+        return capture.pixels[max(0, y - 8):y + size, max(0, x - 8):x + size]
+
+    def without_pointer(self, capture):
+        """The capture with the square where weston draws the pointer black."""
+        blanked = pictures.Capture(capture.width, capture.height, capture.pixels.copy())
+        self.pointer_square(blanked)[...] = 0
+        return blanked
 
     def wayland_environment(self, keep_x_display=False, **extra):
         environment = dict(self.environment, XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=SOCKET)
@@ -121,19 +159,6 @@ class WestonSession(xsession.XSession):
     def capture(self):
         dump = self.run(["xwd", "-silent", "-id", self.output_window]).stdout
         return pictures.read_xwd(dump)
-
-
-def pointer_square(capture):
-    """The part of a capture where weston draws the pointer (a view)."""
-    x, y = POINTER_PLACE
-    return capture.pixels[max(0, y - 8):y + POINTER_SIZE, max(0, x - 8):x + POINTER_SIZE]
-
-
-def without_pointer(capture):
-    """The capture with the square where weston draws the pointer black."""
-    blanked = pictures.Capture(capture.width, capture.height, capture.pixels.copy())
-    pointer_square(blanked)[...] = 0
-    return blanked
 
 
 def black_bounds(capture):
@@ -240,6 +265,121 @@ def check_title_bar(whole, bounds):
     check(colour != 0, "the rows above the window are black: no title bar drawn")
 
 
+def start_seatless_weston(session):
+    """A headless weston beside the session's, in its runtime folder."""
+    log = os.path.join(session.work, "weston-seatless.log")
+    weston = subprocess.Popen(
+        ["weston", "--backend=headless-backend.so", f"--socket={SEATLESS_SOCKET}", "--idle-time=0"],
+        env=dict(session.environment, XDG_RUNTIME_DIR=session.runtime), stdin=subprocess.DEVNULL,
+        stdout=subprocess.DEVNULL, stderr=open(log, "wb"), preexec_fn=xsession._die_with_parent)
+    session.processes.append(weston)
+
+    def listening():
+        if weston.poll() is not None:
+            raise xsession.TestFailure(f"the headless weston ended ({weston.returncode}): {xsession._tail(log)}")
+        return os.path.exists(os.path.join(session.runtime, SEATLESS_SOCKET))
+    wait_for(listening, "the headless weston's socket", xsession.SERVER_START_SECONDS, lambda: xsession._tail(log))
+
+
+def check_seatless_compositor(session, program):
+    """SDL's Wayland driver crashes as it starts on a compositor that offers
+    no seat (SIGSEGV, status 139, nothing said). Without an X display the
+    program says why no window opens; with one it opens its window there,
+    and says so."""
+    start_seatless_weston(session)
+    expected_reason = ("biorhythm: cannot open a window: the Wayland compositor offers no seat: no keyboard or "
+                       f'pointer could reach the window (tried WAYLAND_DISPLAY="{SEATLESS_SOCKET}"')
+    for description, keep_x_display, driver in [("only WAYLAND_DISPLAY", False, None),
+                                                ("SDL_VIDEODRIVER=wayland, no DISPLAY", False, "wayland")]:
+        extra = {"WAYLAND_DISPLAY": SEATLESS_SOCKET}
+        if driver:
+            extra["SDL_VIDEODRIVER"] = driver
+        failed = subprocess.run([os.path.abspath(program), "9-15-73"],
+                                env=session.wayland_environment(keep_x_display, **extra), stdin=subprocess.DEVNULL,
+                                capture_output=True, timeout=xsession.EXIT_SECONDS)
+        message = failed.stderr.decode(errors="replace")
+        check(failed.returncode == 1,
+              f"{description}, a compositor without a seat: exit status {failed.returncode}, expected 1: {message!r}")
+        check(message.startswith(expected_reason),
+              f"{description}, a compositor without a seat: standard error does not say why: {message!r}")
+
+    # Asked for Wayland beside a working X display: the window opens on X.
+    run = WaylandProgram(session, program, session.wayland_environment(
+        keep_x_display=True, WAYLAND_DISPLAY=SEATLESS_SOCKET, SDL_VIDEODRIVER="wayland"), ["9-15-73"])
+
+    def x_window():
+        if run.process.poll() is not None:
+            raise xsession.TestFailure(f"the program ended ({run.process.returncode}) with no window on the X "
+                                       f"display: {run.output()!r}")
+        for window in session._search("--onlyvisible", "--name", xsession.WINDOW_TITLE):
+            pid = session.run(["xdotool", "getwindowpid", window], check_status=False)
+            if pid.returncode == 0 and int(pid.stdout) == run.process.pid:
+                return window
+        return None
+    wait_for(x_window, "the program's window on the X display", xsession.WINDOW_SECONDS, run.report)
+    note_line = (f'biorhythm: the Wayland compositor at WAYLAND_DISPLAY="{SEATLESS_SOCKET}" offers no seat: the '
+                 f'window opens on the X display DISPLAY="{session.display}"\n')
+    check(run.output() == note_line, f"standard error on falling back to X11: {run.output()!r}")
+    run.process.terminate()
+    status = run.wait_for_exit()
+    check(status == 128 + 15, f"exit status {status} after SIGTERM, expected 143: {run.output()!r}")
+
+
+def wait_for_fault_free(probe_capture, fault_of, screen, description, keep_as):
+    """Waits until fault_of(capture, screen) finds nothing in the capture
+    probe_capture() returns (None while there is none to judge)."""
+    last = {}
+
+    def probe():
+        capture = probe_capture()
+        if capture is None:
+            return False
+        last["capture"] = capture
+        last["fault"] = fault_of(capture, screen)
+        return last["fault"] is None
+
+    def report():
+        if "capture" not in last:
+            return "no capture"
+        pictures.write_ppm(keep_as, last["capture"])
+        return f"{last['fault']} (the last capture kept as {keep_as})"
+    wait_for(probe, description, xsession.SCREEN_SECONDS, report, interval_seconds=0.2)
+
+
+def check_scale_two(program, screens, keep):
+    """On an output weston scales by 2, the window opens at the same size in
+    weston's units as at scale 1 and is drawn in the output's device pixels:
+    in whole-row scaling every screen row is the same whole number of
+    device rows, as many as fit the device pixels (3 in full screen, where
+    the picture drawn in weston's units would have 2)."""
+    entry, chart = screens
+    with WestonSession(scale=2) as session:
+        run = WaylandProgram(session, program, session.wayland_environment())
+        _, bounds = run.wait_for_screen(entry, "the entry screen at scale 2", keep("scale-2-entry"))
+        units = (bounds[2] // 2, bounds[3] // 2)
+        check(units == SCALED_WINDOW_UNITS,
+              f"at scale 2 the window is {units[0]} x {units[1]} of weston's units ({bounds[2]} x {bounds[3]} "
+              f"device pixels), expected {SCALED_WINDOW_UNITS[0]} x {SCALED_WINDOW_UNITS[1]}")
+        run.keys("type", "--delay", "15", CHART_KEYS)
+        run.wait_for_screen(chart, "the chart at scale 2", keep("scale-2-chart"))
+
+        run.keys("key", "ctrl+F11")
+
+        def window_capture():
+            whole = session.capture()
+            bounds = black_bounds(whole)
+            return crop(whole, bounds) if bounds is not None and bounds[2:] == WINDOW_SIZE else None
+        wait_for_fault_free(window_capture, window_scaling_test.whole_rows_fault, chart,
+                            "whole rows in the window at scale 2", keep("scale-2-whole-rows"))
+        run.keys("key", "F11")
+        wait_for_fault_free(lambda: session.without_pointer(session.capture()),
+                            window_scaling_test.whole_rows_fault, chart,
+                            "whole rows in full screen at scale 2", keep("scale-2-whole-rows-full-screen"))
+        run.keys("type", "n")
+        status = run.wait_for_exit()
+        check(status == 0, f"exit status {status} after \"n\" at scale 2, expected 0: {run.output()}")
+
+
 def test(arguments):
     program, shot_program, keep_directory = arguments
     xsession.skip_without("weston")
@@ -272,7 +412,7 @@ def test(arguments):
         last = {}
 
         def full_screen_shown():
-            last["capture"] = without_pointer(session.capture())
+            last["capture"] = session.without_pointer(session.capture())
             return pictures.compare(last["capture"], chart, first_fault_only=True).matches
 
         def full_screen_report():
@@ -316,6 +456,10 @@ def test(arguments):
         check(message.startswith("biorhythm: cannot open a window: ") and "no reason given" not in message
               and 'WAYLAND_DISPLAY="nobody-listens"' in message,
               f"standard error does not say why no window opened: {message!r}")
+
+        check_seatless_compositor(session, program)
+
+    check_scale_two(program, (entry, chart), keep)
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@ usage: window_keys_test.py BIORHYTHM BIORHYTHM_SHOT KEEP_DIRECTORY
 
 import os
 import re
+import subprocess
 import time
 
 import pictures
@@ -79,11 +80,23 @@ def test(arguments):
             with open(os.path.join(chosen, name), "wb") as stream:
                 stream.write(taken[name])
 
+        # A new file an earlier run left there when it was killed (its
+        # process has ended), and one a running program is writing.
+        ended = subprocess.run(["sh", "-c", "echo $$"], capture_output=True, text=True, check=True).stdout.strip()
+        abandoned = os.path.join(chosen, f".biorhythm-{ended}-aB3dE9.tmp")
+        writing = os.path.join(chosen, f".biorhythm-{os.getpid()}-aB3dE9.tmp")
+        for name in (abandoned, writing):
+            with open(name, "wb") as stream:
+                stream.write(b"half a picture")
+
         run = xsession.WindowProgram(session, program, extra_environment={"XDG_PICTURES_DIR": chosen})
         spy = xsession.TitleSpy(session, run.find_window())
         run.type(CHART_KEYS)
         run.wait_for_screen(chart, "the chart", keep_as=keep)
         first = save_and_check(run, spy, chosen, "ctrl+F5", chart, taken)
+        check(not os.path.exists(abandoned) and os.path.exists(writing),
+              f"after Ctrl+F5 the abandoned file is {'gone' if not os.path.exists(abandoned) else 'still there'}, "
+              f"the one being written {'kept' if os.path.exists(writing) else 'removed'}")
         check(first.endswith("-2.png"), f"Ctrl+F5 saved as {first}, expected the next free name of a taken one")
         # Print Screen is left out: window managers (this one too) take it
         # for themselves, so it reaches the window only where none does.

@@ -4,12 +4,14 @@ whole-row scaling every screen row is the same whole number of device rows
 pixel the same whole block, in a window and in full screen at 1920 x 1080
 and 1280 x 1024; the mode is named in the title; the mode and full screen
 are kept for the next run in $XDG_CONFIG_HOME/biorhythm/settings, and a
-settings file that cannot be understood is named once and the defaults used.
+settings file that cannot be understood is named once and the defaults used,
+and one that is a FIFO is named once and left alone.
 
 usage: window_scaling_test.py BIORHYTHM BIORHYTHM_SHOT KEEP_DIRECTORY
 """
 
 import os
+import stat
 
 import numpy
 
@@ -192,7 +194,8 @@ def test(arguments):
             status = run.wait_for_exit()
             check(status == 0, f"exit status {status} after \"n\": {run.output()}")
             settings = read_settings(session)
-            check(settings == ["scaling=whole-pixels", "full-screen=yes"], f"the settings kept: {settings}")
+            check(settings == ["scaling=whole-pixels", "full-screen=yes", "palette=ega"],
+                  f"the settings kept: {settings}")
 
             # The next run starts as the last one ended: full screen, whole
             # pixels.
@@ -204,7 +207,7 @@ def test(arguments):
             wait_for_mode(run, today_chart, "sharp", desktop, keep)
             run.key("ctrl+q")
             check(run.wait_for_exit() == 0, f"exit after Ctrl+Q: {run.output()}")
-            check(read_settings(session) == ["scaling=sharp", "full-screen=yes"],
+            check(read_settings(session) == ["scaling=sharp", "full-screen=yes", "palette=ega"],
                   f"the settings kept: {read_settings(session)}")
             check("settings" not in run.output(), f"a sound settings file was remarked on: {run.output()}")
 
@@ -228,6 +231,29 @@ def test(arguments):
               f"the faulty settings file is to be named once, with its line: {run.output()!r}")
         with open(path, encoding="utf-8") as stream:
             check(stream.read() == "full-screen=yes\nscaling=blurry\n", "the faulty file was rewritten")
+
+    # A FIFO as the settings file: named once, neither read nor written (a
+    # write would wait for a reader for good), and the window goes on
+    # through every change of setting.
+    with xsession.XSession(*DESKTOPS[0]) as session:
+        directory = os.path.join(session.environment["XDG_CONFIG_HOME"], "biorhythm")
+        os.makedirs(directory)
+        path = os.path.join(directory, "settings")
+        os.mkfifo(path)
+        run = xsession.WindowProgram(session, program)
+        run.find_window()
+        run.type(KEYS)
+        wait_for_mode(run, chart, "sharp", run.size(), keep)
+        next_mode(run, "whole rows")
+        next_mode(run, "whole pixels")
+        run.key("F11")
+        wait_for_mode(run, chart, "whole pixels", DESKTOPS[0], keep)
+        run.type("n")
+        check(run.wait_for_exit() == 0, f"exit after \"n\": {run.output()}")
+        remarks = [line for line in run.output().splitlines() if path in line]
+        check(len(remarks) == 1 and "is a FIFO, not a regular file" in remarks[0],
+              f"the FIFO is to be named once: {run.output()!r}")
+        check(stat.S_ISFIFO(os.stat(path).st_mode), "the FIFO was replaced")
 
 
 if __name__ == "__main__":

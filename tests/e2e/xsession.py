@@ -478,7 +478,8 @@ def pointer_shown(session):
 
 
 def render_shot(shot_program, directory, name, keys="", today=None, arguments=(), options=(), environment=None):
-    """The screen the headless renderer leaves after the same keys."""
+    """The screen the headless renderer leaves after the same keys; options
+    are more of its own (--palette high-contrast, --bio-file FILE)."""
     path = os.path.join(directory, name + ".png")
     command = [os.path.abspath(shot_program), *options, "--out", path]
     if keys:

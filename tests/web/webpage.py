@@ -170,8 +170,9 @@ class Page:
         channels = numpy.frombuffer(base64.b64decode(self.browser.evaluate(CANVAS_PIXELS)), dtype=numpy.uint8)
         return pictures.packed_colours(channels.reshape(-1, 3))
 
-    def expected(self, name, keys="", today=None, arguments=()):
-        return xsession.render_shot(self.shot, self.scratch, name, keys=keys, today=today, arguments=arguments)
+    def expected(self, name, keys="", today=None, arguments=(), options=()):
+        return xsession.render_shot(self.shot, self.scratch, name, keys=keys, today=today, arguments=arguments,
+                                    options=options)
 
     def wait_for_screen(self, screen, description, timeout_seconds=60):
         """Waits until the canvas holds exactly the screen, pixel by pixel."""

@@ -1,6 +1,9 @@
 #include "platform/files/FileReplacement.h"
 
+#include "platform/files/FileKind.h"
+#include "platform/files/InPlaceFile.h"
 #include "platform/files/SystemError.h"
+#include "platform/files/TemporaryFiles.h"
 
 #include "platform/signals/FatalSignals.h"
 #include "platform/text/EscapedText.h"
@@ -10,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,27 +73,26 @@ std::string danglingLinkTarget(const std::string& path, const std::string& shown
     throw std::runtime_error("cannot open " + shownPath + " for writing: " + systemError(ELOOP));
 }
 
-// The new file's name: hidden, beside the target, in the same directory so
-// that the rename never crosses file systems.
-std::string temporaryPattern(const std::string& target)
+std::string directoryOf(const std::string& path)
 {
-    const std::size_t slash = target.find_last_of('/');
-    // Built by appending: g++ 12 at -O3 takes `std::string + "..."` for an
-    // overlapping copy and warns falsely (-Wrestrict).
-    std::string pattern(slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash));
-    if (!pattern.ends_with('/')) {
-        pattern.push_back('/');
-    }
-    pattern.push_back('.');
-    pattern.append(target, slash == std::string::npos ? 0 : slash + 1, std::string::npos);
-    pattern.append(".XXXXXX");
-    return pattern;
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
 }
 
 } // namespace
 
-FileReplacement::FileReplacement(const std::string& path) : shownPath_(escapedText(path))
+FileReplacement::FileReplacement(const std::string& path, OtherFiles others) : shownPath_(escapedText(path))
 {
+    if (const std::optional<DescriptorPath> descriptorPath = descriptorPathBehind(path)) {
+        if (others == OtherFiles::refused) {
+            refuse("an open file's link in /proc");
+        }
+        descriptor_ = openDescriptorPath(*descriptorPath);
+        if (descriptor_ < 0) {
+            throwOpenFailure(errno);
+        }
+        return;
+    }
     struct stat found {};
     bool exists = ::lstat(path.c_str(), &found) == 0;
     const bool link = exists && S_ISLNK(found.st_mode);
@@ -100,49 +103,58 @@ FileReplacement::FileReplacement(const std::string& path) : shownPath_(escapedTe
         if (!exists) {
             const int lookupError = errno;
             if (lookupError != ENOENT) {
-                throw std::runtime_error("cannot open " + shownPath_ + " for writing: " + systemError(lookupError));
+                throwOpenFailure(lookupError);
             }
             target_ = danglingLinkTarget(path, shownPath_);
-            openTemporary(temporaryPattern(target_), modeFor(nullptr));
+            openTemporary(modeFor(nullptr));
             return;
         }
     }
     if (exists && !S_ISREG(found.st_mode)) {
-        descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (others == OtherFiles::refused) {
+            refuse(fileKindName(found.st_mode));
+        }
+        descriptor_ = openInPlace(path, found.st_mode);
         if (descriptor_ < 0) {
-            const int openError = errno;
-            throw std::runtime_error("cannot open " + shownPath_ + " for writing: " + systemError(openError));
+            throwOpenFailure(errno);
         }
         return;
     }
     // Only a link needs resolving: any other name is replaced where it is.
     target_ = link && exists ? resolvedPath(path) : path;
-    openTemporary(temporaryPattern(target_), modeFor(exists ? &found : nullptr));
+    openTemporary(modeFor(exists ? &found : nullptr));
 }
 
 FileReplacement::FileReplacement(const NewFileIn& place) : shownPath_(escapedText(place.directory))
 {
-    target_ = place.directory;
-    std::string pattern = place.directory;
-    if (!pattern.ends_with('/')) {
-        pattern.push_back('/');
-    }
-    pattern.append(".biorhythm.XXXXXX");
-    openTemporary(std::move(pattern), modeFor(nullptr));
+    target_ = place.directory + "/";
+    openTemporary(modeFor(nullptr));
 }
 
-void FileReplacement::openTemporary(std::string pattern, mode_t mode)
+void FileReplacement::throwOpenFailure(int errorNumber) const
 {
+    throw std::runtime_error("cannot open " + shownPath_ + " for writing: " + systemError(errorNumber));
+}
+
+void FileReplacement::refuse(const std::string& kind) const
+{
+    throw std::runtime_error("cannot replace " + shownPath_ + ": it is " + kind + ", not a regular file");
+}
+
+void FileReplacement::openTemporary(mode_t mode)
+{
+    const std::string directory = directoryOf(target_);
+    removeAbandonedTemporaryFiles(directory);
     // A signal from here on removes the new file: none can come between its
     // making and its registration.
     const FatalSignalsHeld held;
-    const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
+    std::string path;
+    const int descriptor = makeTemporaryFile(directory, path);
     if (descriptor < 0) {
-        const int openError = errno;
-        throw std::runtime_error("cannot open " + shownPath_ + " for writing: " + systemError(openError));
+        throwOpenFailure(errno);
     }
-    removeFileOnSignal(pattern);
-    temporary_ = pattern;
+    removeFileOnSignal(path);
+    temporary_ = std::move(path);
     replacing_ = true;
     descriptor_ = descriptor;
     ::fchmod(descriptor, mode);
@@ -221,19 +233,37 @@ void FileReplacement::commit()
     replacing_ = false;
 }
 
+// The empty file that takes `name`, registered for a fatal signal to
+// remove; -1 with errno set when the name is taken or cannot be.
+int FileReplacement::reserveName(const std::string& name)
+{
+    const FatalSignalsHeld held;
+    const int reserved = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (reserved < 0) {
+        return reserved;
+    }
+    struct stat made {};
+    if (::fstat(reserved, &made) == 0) {
+        removeReservedNameOnSignal(name, made.st_dev, made.st_ino);
+    }
+    return reserved;
+}
+
 std::string FileReplacement::commitUnderFreeName(const std::function<std::string(int attempt)>& nameFor)
 {
     // Enough for a picture a second for a good while, and a bound on a
     // directory that refuses every name for some other reason.
     constexpr int attemptLimit = 10'000;
     finishWriting();
-    std::string directory = temporary_.substr(0, temporary_.find_last_of('/') + 1);
+    const std::string directory = temporary_.substr(0, temporary_.find_last_of('/') + 1);
     for (int attempt = 1; attempt <= attemptLimit; ++attempt) {
         std::string candidate = directory + nameFor(attempt);
         // The name is taken with an empty file that only this call can make,
         // then the new file renamed over it: a file of anyone else's under
-        // that name is never touched.
-        const int reserved = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        // that name is never touched. A signal before the rename removes the
+        // reservation with the new file; one after it finds the new file
+        // under the name, and leaves it.
+        const int reserved = reserveName(candidate);
         if (reserved < 0) {
             if (errno == EEXIST) {
                 continue;
@@ -244,6 +274,7 @@ std::string FileReplacement::commitUnderFreeName(const std::function<std::string
         if (::rename(temporary_.c_str(), candidate.c_str()) != 0) {
             const int renameError = errno;
             ::unlink(candidate.c_str());
+            forgetReservedNameForSignals();
             fail(systemError(renameError));
         }
         forgetFileForSignals();

@@ -10,16 +10,21 @@ namespace biorhythm {
 
 // A file written so that its path shows either what was there before or the
 // whole new content, never a part of it: the content goes into a new file
-// beside it, which replaces the old one only once it is complete. Anything
-// else at the path (a device, a pipe) is written straight. A link stays a
-// link: the file it leads to is replaced, or made where a link that leads
-// nowhere points, as a shell's ">" would; a loop of links is refused. Every
-// failure throws std::runtime_error naming the path, and leaves no new file
-// behind; nor does a fatal signal once the program took them
-// (takeFatalSignals).
+// beside it (see TemporaryFiles.h), which replaces the old one only once it
+// is complete. Anything else at the path (a device, a FIFO, a socket, or an
+// open file reached through /proc, as /dev/stdout is) is written where it
+// is, never replaced (see InPlaceFile.h). A link stays a link: the file it
+// leads to is replaced, or made where a link that leads nowhere points, as
+// a shell's ">" would; a loop of links is refused. Every failure throws
+// std::runtime_error naming the path, and leaves no new file behind; nor
+// does a fatal signal once the program took them (takeFatalSignals).
 class FileReplacement {
 public:
-    explicit FileReplacement(const std::string& path);
+    // What becomes of a path that holds something other than a regular
+    // file: written where it is, or refused with a reason that names what
+    // it is, without opening it (so that a FIFO nobody reads cannot block).
+    enum class OtherFiles { writtenInPlace, refused };
+    explicit FileReplacement(const std::string& path, OtherFiles others = OtherFiles::writtenInPlace);
     // A new file in `directory` that takes a name only when it is
     // committed, with commitUnderFreeName.
     struct NewFileIn {
@@ -44,8 +49,11 @@ public:
     [[noreturn]] void fail(const std::string& reason) const;
 
 private:
-    void openTemporary(std::string pattern, mode_t mode);
+    void openTemporary(mode_t mode);
+    static int reserveName(const std::string& name);
     void finishWriting();
+    [[noreturn]] void throwOpenFailure(int errorNumber) const;
+    [[noreturn]] void refuse(const std::string& kind) const;
 
     std::string shownPath_;
     std::string target_;

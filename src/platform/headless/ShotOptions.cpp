@@ -101,6 +101,13 @@ ShotOptions parseShotOptions(std::span<const char* const> arguments)
             options.aspect = true;
         } else if (option.name == "--bio-file") {
             options.bioFile = valueOf();
+        } else if (option.name == "--palette") {
+            const std::string value = valueOf();
+            const std::optional<PaletteChoice> palette = paletteChoiceFromWord(value);
+            if (!palette) {
+                throw ShotOptionError("--palette wants ega or high-contrast, not \"" + escapedText(value) + "\"");
+            }
+            options.palette = *palette;
         } else if (option.name == "--out") {
             options.outputPath = valueOf();
             outputGiven = true;

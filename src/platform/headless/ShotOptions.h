@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/screen/PaletteChoice.h"
+
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -13,8 +15,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// biorhythm-shot [--keys TEXT] [--today DATE] [--scale N] [--aspect] [--bio-file FILE] --out FILE.png
-//                [--] [ARGUMENT ...]
+// biorhythm-shot [--keys TEXT] [--today DATE] [--scale N] [--aspect] [--palette ega|high-contrast]
+//                [--bio-file FILE] --out FILE.png [--] [ARGUMENT ...]
 // Each option with a value takes it as the next argument or after an "="
 // (--out=FILE.png).
 struct ShotOptions {
@@ -35,6 +37,8 @@ struct ShotOptions {
     // 4:3 when aspect is set).
     int scale = 1;
     bool aspect = false;
+    // The colours the screen's colour numbers are written in.
+    PaletteChoice palette = PaletteChoice::ega;
     bool helpRequested = false;
     // Only as the whole command line; anywhere else it is an unknown option.
     bool versionRequested = false;
@@ -46,7 +50,8 @@ struct ShotOptions {
 ShotOptions parseShotOptions(std::span<const char* const> arguments);
 
 inline constexpr const char* shotUsage =
-    "usage: biorhythm-shot [--keys TEXT] [--today DATE] [--scale N] [--aspect] [--bio-file FILE]\n"
-    "                      --out FILE.png [--] [ARGUMENT ...]";
+    "usage: biorhythm-shot [--keys TEXT] [--today DATE] [--scale N] [--aspect]\n"
+    "                      [--palette ega|high-contrast] [--bio-file FILE] --out FILE.png\n"
+    "                      [--] [ARGUMENT ...]";
 
 } // namespace biorhythm

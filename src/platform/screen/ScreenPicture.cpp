@@ -6,8 +6,8 @@
 
 namespace biorhythm {
 
-ScreenPicture::ScreenPicture(const EmulatedScreen& screen, int scale, bool stretched)
-    : screen_(screen), scale_(std::max(1, scale))
+ScreenPicture::ScreenPicture(const EmulatedScreen& screen, int scale, bool stretched, PaletteChoice palette)
+    : screen_(screen), scale_(std::max(1, scale)), paletteChoice_(palette)
 {
     if (stretched) {
         stretch_.emplace(PixelSize{EmulatedScreen::width, EmulatedScreen::height},
@@ -37,7 +37,7 @@ std::optional<Picture::Palette> ScreenPicture::palette() const noexcept
     if (stretch_) {
         return std::nullopt;
     }
-    return screen_.palette();
+    return shownPalette(screen_.palette(), paletteChoice_);
 }
 
 void ScreenPicture::fillRow(int y, std::span<std::uint32_t> pixels) const noexcept
@@ -52,7 +52,7 @@ void ScreenPicture::fillRow(int y, std::span<std::uint32_t> pixels) const noexce
                 std::span<std::uint8_t, EmulatedScreen::width * EmulatedScreen::height>(colourNumbers_));
             unpackedAtChange_ = screen_.changeCount();
         }
-        stretch_->scaleOneRow(y, colourNumbers_, screen_.palette(), pixels.data());
+        stretch_->scaleOneRow(y, colourNumbers_, shownPalette(screen_.palette(), paletteChoice_), pixels.data());
         return;
     }
     const int screenRow = y / scale_;

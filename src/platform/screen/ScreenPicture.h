@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/screen/EmulatedScreen.h"
+#include "platform/screen/PaletteChoice.h"
 #include "platform/screen/Picture.h"
 #include "platform/screen/SharpScaling.h"
 
@@ -18,10 +19,11 @@ namespace biorhythm {
 // pixels are 35 wide to 48 high, so that a viewer that honours the shape
 // shows it at 4:3 as the window does; a stretched one is of colours, with
 // square pixels. It reads the screen as it is when each row is asked for;
-// an enlarged row is built once for the rows that repeat it.
+// an enlarged row is built once for the rows that repeat it. Its colours
+// are the screen's palette as `palette` shows it; the colour numbers stay.
 class ScreenPicture final : public Picture {
 public:
-    ScreenPicture(const EmulatedScreen& screen, int scale, bool stretched);
+    ScreenPicture(const EmulatedScreen& screen, int scale, bool stretched, PaletteChoice palette = PaletteChoice::ega);
 
     int width() const noexcept override { return EmulatedScreen::width * scale_; }
     int height() const noexcept override;
@@ -35,6 +37,7 @@ private:
 
     const EmulatedScreen& screen_;
     int scale_ = 1;
+    PaletteChoice paletteChoice_ = PaletteChoice::ega;
     std::optional<SharpScaler> stretch_;
     // The screen a byte a pixel for the scaler (room made at the start),
     // unpacked again whenever the screen has changed since.

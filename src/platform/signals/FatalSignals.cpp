@@ -5,13 +5,18 @@
 #include <climits>
 #include <cstring>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace biorhythm {
 
 namespace {
 
-constexpr std::array<int, 5> fatalSignals{SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGXFSZ};
+// Besides those a user sends to end a program, the two user signals and an
+// alarm, whose default is to end it too: none of the program's libraries
+// uses them, and ended by one the program would leave its terminal and its
+// new file as they were.
+constexpr std::array<int, 8> fatalSignals{SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGXFSZ, SIGUSR1, SIGUSR2, SIGALRM};
 constexpr int signalExitBase = 128;
 
 // All the handler can reach. Each item is written before the flag that
@@ -22,14 +27,28 @@ volatile std::sig_atomic_t keptDescriptor = -1;
 volatile std::sig_atomic_t settingsKept = 0;
 std::array<char, PATH_MAX> keptFile{};
 volatile std::sig_atomic_t fileKept = 0;
+std::array<char, PATH_MAX> reservedName{};
+dev_t reservedDevice = 0;
+ino_t reservedInode = 0;
+volatile std::sig_atomic_t nameReserved = 0;
 
-// Only async-signal-safe calls: unlink, tcsetattr and _exit. Nothing is
+// Whether the reserved name still holds the empty file that reserved it.
+bool stillReserved()
+{
+    struct stat found {};
+    return lstat(reservedName.data(), &found) == 0 && found.st_dev == reservedDevice && found.st_ino == reservedInode;
+}
+
+// Only async-signal-safe calls: lstat, unlink, tcsetattr and _exit. Nothing is
 // flushed or destroyed, since the signal may have come in the middle of any
 // of it.
 void endOnSignal(int signalNumber)
 {
     if (fileKept != 0) {
         unlink(keptFile.data());
+    }
+    if (nameReserved != 0 && stillReserved()) {
+        unlink(reservedName.data());
     }
     if (settingsKept != 0) {
         tcsetattr(keptDescriptor, TCSANOW, &keptSettings);
@@ -92,10 +111,29 @@ void removeFileOnSignal(const std::string& path)
     fileKept = 1;
 }
 
+void removeReservedNameOnSignal(const std::string& path, dev_t device, ino_t inode)
+{
+    forgetReservedNameForSignals();
+    if (path.size() >= reservedName.size()) {
+        return;
+    }
+    std::memcpy(reservedName.data(), path.c_str(), path.size() + 1);
+    reservedDevice = device;
+    reservedInode = inode;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    nameReserved = 1;
+}
+
+void forgetReservedNameForSignals()
+{
+    nameReserved = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
 void forgetFileForSignals()
 {
     fileKept = 0;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
+    forgetReservedNameForSignals();
 }
 
 FatalSignalsHeld::FatalSignalsHeld()

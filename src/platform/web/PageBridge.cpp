@@ -13,8 +13,12 @@ EM_JS(char*, pageRememberedBirthDate, (), { return Module.page.textForModule(Mod
 EM_JS(char*, pageTakeKey, (), { return Module.page.textForModule(Module.page.takeKey()); });
 
 EM_JS(int, pageOpenScreen, (), { return Module.page.openScreen() ? 1 : 0; });
-EM_JS(void, pageShowScreen, (const std::uint8_t* rgba, int width, int height),
-      { Module.page.showScreen(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
+// The colours are paletteCount renditions of 16 each: 48 in all.
+EM_JS(void, pageShowScreen, (const std::uint8_t* packed, int width, int height, const std::uint32_t* palettes), {
+    Module.page.showScreen(HEAPU8.subarray(packed, packed + width * height / 2), width, height,
+                           HEAPU32.subarray(palettes >> 2, (palettes >> 2) + 48));
+});
+EM_JS(int, pageHighContrast, (), { return Module.page.highContrast() ? 1 : 0; });
 EM_JS(void, pageClearScreen, (), { Module.page.clearScreen(); });
 EM_JS(void, pageShowText, (const char* text), { Module.page.showText(UTF8ToString(text)); });
 EM_JS(int, pageKeyPending, (), { return Module.page.keyPending() ? 1 : 0; });
@@ -63,9 +67,15 @@ bool openScreen()
     return pageOpenScreen() != 0;
 }
 
-void showScreen(std::span<const std::uint8_t> rgba, int width, int height)
+void showScreen(std::span<const std::uint8_t> packedRows, int width, int height,
+                std::span<const std::uint32_t, paletteCount * 16> palettes)
 {
-    pageShowScreen(rgba.data(), width, height);
+    pageShowScreen(packedRows.data(), width, height, palettes.data());
+}
+
+PaletteChoice paletteChoice()
+{
+    return pageHighContrast() != 0 ? PaletteChoice::highContrast : PaletteChoice::ega;
 }
 
 void clearScreen()

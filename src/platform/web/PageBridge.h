@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/screen/PaletteChoice.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -16,8 +18,16 @@ std::optional<std::string> rememberedBirthDate();
 
 // Readies the canvas; false when the browser cannot draw on one.
 bool openScreen();
-// width x height pixels, 4 bytes each (red, green, blue, opaque).
-void showScreen(std::span<const std::uint8_t> rgba, int width, int height);
+// The renditions showScreen gives the page: the screen's own colours, high
+// contrast and print, 16 colours (0xRRGGBB) each.
+inline constexpr std::size_t paletteCount = 3;
+// width x height colour numbers, two a byte (the left one in the high half),
+// row by row, and the colours of each rendition, for the page to show in
+// the one it chooses.
+void showScreen(std::span<const std::uint8_t> packedRows, int width, int height,
+                std::span<const std::uint32_t, paletteCount * 16> palettes);
+// The palette the user chose in the page.
+PaletteChoice paletteChoice();
 void clearScreen();
 void showText(const std::string& text);
 

@@ -2,17 +2,19 @@
 
 #include "platform/png/PngEncoding.h"
 #include "platform/screen/EmulatedScreen.h"
+#include "platform/screen/PaletteChoice.h"
 #include "platform/screen/ScreenPicture.h"
 #include "platform/services/KeyQueue.h"
 #include "platform/web/PageBridge.h"
 #include "platform/web/PageKeys.h"
 #include "runtime/ProgramFailure.h"
 
+#include <algorithm>
+#include <array>
+
 namespace biorhythm {
 
 namespace {
-
-constexpr std::size_t bytesPerPixel = 4;
 
 void takePageKeys(KeyQueue& keys)
 {
@@ -106,7 +108,7 @@ void WebBackEnd::waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,
     while (keys.size() == keyCountBefore) {
         page::waitForEvent();
         if (page::takeSaveRequest() && graphicsOpen_) {
-            page::offerPng(encodePng(ScreenPicture(screen, 1, false)));
+            page::offerPng(encodePng(ScreenPicture(screen, 1, false, page::paletteChoice())));
         }
         takePageKeys(keys);
     }
@@ -126,25 +128,16 @@ void WebBackEnd::waitForRestart()
 
 void WebBackEnd::show(const EmulatedScreen& screen)
 {
-    const std::array<std::uint32_t, 16> palette = screen.palette();
-    rgba_.resize(std::size_t{EmulatedScreen::width} * EmulatedScreen::height * bytesPerPixel);
-    std::size_t target = 0;
-    const auto put = [&](std::uint32_t colour) {
-        const std::uint32_t rgb = palette[colour];
-        rgba_[target] = static_cast<std::uint8_t>(rgb >> 16);
-        rgba_[target + 1] = static_cast<std::uint8_t>(rgb >> 8);
-        rgba_[target + 2] = static_cast<std::uint8_t>(rgb);
-        rgba_[target + 3] = 0xFF;
-        target += bytesPerPixel;
-    };
-    for (int y = 0; y < EmulatedScreen::height; ++y) {
-        const std::uint8_t* const row = screen.packedRow(y);
-        for (int pair = 0; pair < EmulatedScreen::rowBytes; ++pair) {
-            put(row[pair] >> 4u);
-            put(row[pair] & 15u);
-        }
-    }
-    page::showScreen(rgba_, EmulatedScreen::width, EmulatedScreen::height);
+    // The page colours the pixels itself, in the rendition it shows: on
+    // screen in the EGA colours or in high contrast, on paper in ink.
+    const std::array<std::uint32_t, 16> ega = screen.palette();
+    const std::array<std::uint32_t, 16> highContrast = shownPalette(ega, PaletteChoice::highContrast);
+    std::array<std::uint32_t, page::paletteCount * 16> palettes{};
+    std::copy(ega.begin(), ega.end(), palettes.begin());
+    std::copy(highContrast.begin(), highContrast.end(), palettes.begin() + 16);
+    std::copy(printPalette.begin(), printPalette.end(), palettes.begin() + 32);
+    page::showScreen(std::span(screen.packedRow(0), std::size_t{EmulatedScreen::rowBytes} * EmulatedScreen::height),
+                     EmulatedScreen::width, EmulatedScreen::height, palettes);
     shownChangeCount_ = screen.changeCount();
 }
 

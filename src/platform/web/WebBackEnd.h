@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 namespace biorhythm {
 
@@ -51,7 +50,6 @@ private:
     PageConsole console_;
     bool graphicsOpen_ = false;
     std::optional<std::uint64_t> shownChangeCount_;
-    std::vector<std::uint8_t> rgba_;
 };
 
 } // namespace biorhythm

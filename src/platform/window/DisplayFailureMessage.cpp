@@ -11,15 +11,21 @@ std::string setting(std::string_view name, const char* value)
     return std::string(name) + "=\"" + escapedText(value) + "\"";
 }
 
-std::string triedDisplays(const DisplaySettings& settings)
+std::string namedDisplays(const DisplaySettings& settings)
 {
-    std::string tried;
+    std::string named;
     if (settings.display != nullptr) {
-        tried = setting("DISPLAY", settings.display);
+        named = setting("DISPLAY", settings.display);
     }
     if (settings.waylandDisplay != nullptr) {
-        tried += (tried.empty() ? "" : " and ") + setting("WAYLAND_DISPLAY", settings.waylandDisplay);
+        named += (named.empty() ? "" : " and ") + setting("WAYLAND_DISPLAY", settings.waylandDisplay);
     }
+    return named;
+}
+
+std::string triedDisplays(const DisplaySettings& settings)
+{
+    std::string tried = namedDisplays(settings);
     if (tried.empty()) {
         tried = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     } else {
@@ -37,6 +43,12 @@ std::string displayFailureMessage(std::string_view reason, const DisplaySettings
 {
     const std::string shownReason = reason.empty() ? std::string("no reason given") : escapedText(reason);
     return "biorhythm: cannot open a window: " + shownReason + " (" + triedDisplays(settings) + ")\n";
+}
+
+std::string displayLostMessage(const DisplaySettings& settings)
+{
+    const std::string named = namedDisplays(settings);
+    return "biorhythm: the display went away" + (named.empty() ? std::string() : " (" + named + ")") + "\n";
 }
 
 } // namespace biorhythm

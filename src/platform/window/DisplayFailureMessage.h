@@ -18,4 +18,9 @@ struct DisplaySettings {
 // values are quoted escaped; the line ends in a line feed.
 std::string displayFailureMessage(std::string_view reason, const DisplaySettings& settings);
 
+// The line for standard error when the display the window was on went
+// away: "biorhythm: the display went away", with the display named in
+// `settings` (the X display or the compositor) quoted escaped after it.
+std::string displayLostMessage(const DisplaySettings& settings);
+
 } // namespace biorhythm

@@ -150,6 +150,9 @@ TranslatedEvent translateKeyDown(const SDL_KeyboardEvent& keyEvent)
     if (key == SDLK_F11 && controlHeld) {
         return once(WindowCommand::cycleScaling);
     }
+    if (key == SDLK_F10 && controlHeld) {
+        return once(WindowCommand::switchPalette);
+    }
     if (key == SDLK_F11 || (altHeld && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
         return once(WindowCommand::toggleFullscreen);
     }

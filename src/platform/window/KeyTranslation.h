@@ -15,6 +15,7 @@ enum class WindowCommand {
     close,            // Ctrl+Q, as the window manager's close
     saveScreen,       // Ctrl+F5, Print Screen
     cycleScaling,     // Ctrl+F11
+    switchPalette,    // Ctrl+F10: the EGA colours or high contrast
     paste,            // Ctrl+V, Ctrl+Shift+V, Shift+Insert: the clipboard
     pasteSelection,   // the middle mouse button: the primary selection
     showHelp,         // Ctrl+F1: the window's keys, until the next key

@@ -38,4 +38,10 @@ std::vector<std::string> pastedKeys(std::string_view clipboardText)
     return keys;
 }
 
+bool holdsAWholePaste(std::string_view clipboardText)
+{
+    return clipboardText.find_first_of("\r\n") != std::string_view::npos
+           || pastedKeys(clipboardText).size() == longestPaste;
+}
+
 } // namespace biorhythm

@@ -18,4 +18,8 @@ inline constexpr std::size_t longestPaste = 80;
 // not UTF-8 are dropped, as in typed text.
 std::vector<std::string> pastedKeys(std::string_view clipboardText);
 
+// Whether `clipboardText`, the start of a longer text, already holds all
+// that a paste of the whole would type: a line break, or the longest paste.
+bool holdsAWholePaste(std::string_view clipboardText);
+
 } // namespace biorhythm

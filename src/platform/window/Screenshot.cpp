@@ -169,10 +169,11 @@ std::string screenshotName(const std::tm& localTime, int attempt)
     return name + ".png";
 }
 
-fs::path saveScreenshot(const EmulatedScreen& screen, const fs::path& directory, const std::tm& localTime)
+fs::path saveScreenshot(const EmulatedScreen& screen, const fs::path& directory, const std::tm& localTime,
+                        PaletteChoice palette)
 {
     FileReplacement file(FileReplacement::NewFileIn{directory.string()});
-    file.write(encodePng(ScreenPicture(screen, 1, false)));
+    file.write(encodePng(ScreenPicture(screen, 1, false, palette)));
     return file.commitUnderFreeName([&localTime](int attempt) { return screenshotName(localTime, attempt); });
 }
 

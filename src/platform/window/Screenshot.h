@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/screen/PaletteChoice.h"
+
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -37,11 +39,12 @@ std::filesystem::path screenshotDirectory(const PicturesEnvironment& environment
 std::string screenshotName(const std::tm& localTime, int attempt);
 
 // Saves the screen as biorhythm-shot writes it (640 x 350, palette index =
-// colour number) into `directory` under the first of those names that no
-// file holds, and returns its path; the file appears only when it is whole.
-// Throws std::runtime_error, leaving nothing behind, when it cannot.
+// colour number, in the colours of `palette`, the window's) into
+// `directory` under the first of those names that no file holds, and
+// returns its path; the file appears only when it is whole. Throws
+// std::runtime_error, leaving nothing behind, when it cannot.
 std::filesystem::path saveScreenshot(const EmulatedScreen& screen, const std::filesystem::path& directory,
-                                     const std::tm& localTime);
+                                     const std::tm& localTime, PaletteChoice palette = PaletteChoice::ega);
 
 // What the user is told of one press of the key: a line for standard error
 // and a window title to show for a moment.

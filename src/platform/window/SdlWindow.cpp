@@ -4,10 +4,12 @@
 #include "platform/window/ColourRamp.h"
 #include "platform/window/ComposeCache.h"
 #include "platform/window/DisplayFailureMessage.h"
+#include "platform/window/DisplayLoss.h"
 #include "platform/window/HelpOverlay.h"
 #include "platform/window/NoticeBand.h"
 #include "platform/window/VideoDriverChoice.h"
 #include "platform/window/WaylandLog.h"
+#include "platform/window/WaylandSeatProbe.h"
 #include "runtime/ProgramFailure.h"
 
 #include <algorithm>
@@ -101,24 +103,6 @@ bool waylandDriver()
     return driver != nullptr && std::string_view(driver) == "wayland";
 }
 
-// How many device pixels make one unit of a window's size, in whole numbers.
-int pixelsPerUnit()
-{
-    SDL_Window* const probe = SDL_CreateWindow(windowTitle, 0, 0, shownScreenSize.width, shownScreenSize.height,
-                                               SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (probe == nullptr) {
-        return 1;
-    }
-    int unitsWide = 0;
-    int unitsHigh = 0;
-    int pixelsWide = 0;
-    int pixelsHigh = 0;
-    SDL_GetWindowSize(probe, &unitsWide, &unitsHigh);
-    SDL_GetWindowSizeInPixels(probe, &pixelsWide, &pixelsHigh);
-    SDL_DestroyWindow(probe);
-    return unitsWide > 0 && pixelsWide > unitsWide ? pixelsWide / unitsWide : 1;
-}
-
 // Where a window may be: the usable part of every display.
 std::vector<PixelRectangle> usableDesktops()
 {
@@ -145,6 +129,10 @@ SdlWindow::VideoSubsystem::VideoSubsystem()
     useComposeCache();
     // A chart may be left on screen for hours; let the screen saver come.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (const std::string reason = keepWaylandFromASeatlessCompositor(); !reason.empty()) {
+        SDL_Quit();
+        failToOpen(reason);
+    }
     const bool initialised = [] {
         const QuietWaylandProbe quiet;
         return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
@@ -169,13 +157,14 @@ SdlWindow::VideoSubsystem::VideoSubsystem()
     }
     // A 640 x 350 picture redrawn only when it changes needs no graphics
     // card: where the driver has window pixels of its own, they are drawn
-    // here and handed to the display as they are. Elsewhere (Wayland) SDL
-    // keeps them in a texture of the window's size, copied one to one, as
-    // sharp. The hint is a default, so SDL_FRAMEBUFFER_ACCELERATION still
+    // here and handed to the display as they are. Elsewhere (Wayland) they
+    // go to a texture of the window's device pixels, copied one to one, as
+    // sharp (WindowCanvas). The hint is a default, so SDL_FRAMEBUFFER_ACCELERATION still
     // chooses; SDL reads it at the window's first pixels.
     if (hasOwnWindowPixels(driver)) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
+    reportLostXServer();
 }
 
 SdlWindow::VideoSubsystem::~VideoSubsystem()
@@ -184,7 +173,7 @@ SdlWindow::VideoSubsystem::~VideoSubsystem()
     SDL_Quit();
 }
 
-SdlWindow::SdlWindow(const WindowSettings& settings) : scaling_(settings.scaling)
+SdlWindow::SdlWindow(const WindowSettings& settings) : scaling_(settings.scaling), paletteChoice_(settings.palette)
 {
     // Without the desktop's size, 640 x 480 in the middle of the screen.
     PixelRectangle place{.x = static_cast<int>(SDL_WINDOWPOS_CENTERED),
@@ -194,15 +183,9 @@ SdlWindow::SdlWindow(const WindowSettings& settings) : scaling_(settings.scaling
     SDL_Rect usableBounds{};
     const bool desktopKnown =
         SDL_GetDisplayUsableBounds(0, &usableBounds) == 0 && usableBounds.w > 0 && usableBounds.h > 0;
-    PixelRectangle usable{usableBounds.x, usableBounds.y, usableBounds.w, usableBounds.h};
-    // A Wayland compositor that scales its output gives the output's size
-    // in device pixels but takes a window's size in its own units, each
-    // that many pixels across; a hidden window, never shown, tells how many.
-    // On X11 the two are the same.
-    if (desktopKnown && waylandDriver()) {
-        const int scale = pixelsPerUnit();
-        usable = PixelRectangle{usable.x / scale, usable.y / scale, usable.width / scale, usable.height / scale};
-    }
+    // In the same units as a window's size: on a Wayland output the
+    // compositor scales, the compositor's units, several device pixels each.
+    const PixelRectangle usable{usableBounds.x, usableBounds.y, usableBounds.w, usableBounds.h};
     const std::optional<PixelRectangle> restored = restoredWindowPlace(settings.windowPlace, usableDesktops());
     if (restored) {
         place = *restored;
@@ -222,7 +205,8 @@ SdlWindow::SdlWindow(const WindowSettings& settings) : scaling_(settings.scaling
     matchColourMap(window_.get());
     const PixelSize minimum = minimumWindowSize(PixelSize{place.width, place.height});
     SDL_SetWindowMinimumSize(window_.get(), minimum.width, minimum.height);
-    if (SDL_GetWindowSurface(window_.get()) == nullptr) {
+    canvas_.emplace(*window_);
+    if (canvas_->surface() == nullptr) {
         // SDL leaves no error when it has no way at all to give the window
         // pixels (the driver has none and the renderers are ruled out).
         const std::string reason = SDL_GetError();
@@ -267,7 +251,7 @@ void SdlWindow::redraw()
         return;
     }
     // The surface is made anew whenever the window's size changes.
-    SDL_Surface* const surface = SDL_GetWindowSurface(window_.get());
+    SDL_Surface* const surface = canvas_->surface();
     if (surface == nullptr) {
         return;
     }
@@ -276,7 +260,7 @@ void SdlWindow::redraw()
         drawnSurface_ = surface;
         drawnSize_ = PixelSize{surface->w, surface->h};
     }
-    SDL_UpdateWindowSurface(window_.get());
+    canvas_->present();
 }
 
 void SdlWindow::fitFrame()
@@ -314,6 +298,11 @@ void SdlWindow::setTitle(const std::string& title)
     SDL_SetWindowTitle(window_.get(), title.empty() ? windowTitle : title.c_str());
 }
 
+bool SdlWindow::displayLost() const
+{
+    return waylandDisplayLost(*window_);
+}
+
 bool SdlWindow::fullscreen() const
 {
     return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
@@ -322,6 +311,12 @@ bool SdlWindow::fullscreen() const
 void SdlWindow::setScaling(ScalingMode mode)
 {
     scaling_ = mode;
+    drawnSurface_ = nullptr;
+}
+
+void SdlWindow::setPalette(PaletteChoice palette)
+{
+    paletteChoice_ = palette;
     drawnSurface_ = nullptr;
 }
 
@@ -415,7 +410,7 @@ void SdlWindow::draw(SDL_Surface& surface)
         std::fill(row + shown.x + shown.width, row + outputWidth, 0u);
     }
     if (shown.width > 0 && shown.height > 0) {
-        scaler_->scale(colourNumbers_, palette_,
+        scaler_->scale(colourNumbers_, shownPalette(palette_, paletteChoice_),
                        pixels + static_cast<std::size_t>(shown.y) * pitch + static_cast<std::size_t>(shown.x), pitch);
     }
     if (!notice_.text.empty() && fullscreen()) {

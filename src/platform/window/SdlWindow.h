@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/screen/PaletteChoice.h"
 #include "platform/screen/SharpScaling.h"
 #include "platform/screen/WindowGeometry.h"
 #include "platform/window/NoticeBand.h"
+#include "platform/window/WindowCanvas.h"
 #include "platform/window/WindowSettings.h"
 
 #include <SDL.h>
@@ -19,8 +21,9 @@ namespace biorhythm {
 class EmulatedScreen;
 
 // The window that shows the emulated screen: 640 x 350 pixels scaled as its
-// ScalingMode places them and kept sharp (SharpScaler), drawn straight into the window's own
-// pixels, which needs no renderer and no texture. It owns SDL's video
+// ScalingMode places them and kept sharp (SharpScaler), drawn into the window's
+// device pixels (WindowCanvas): on X11 its own, which needs no renderer and
+// no texture. It owns SDL's video
 // subsystem for as long as it lives. It shows nothing until it is first
 // given a screen.
 class SdlWindow {
@@ -44,6 +47,10 @@ public:
     // Takes effect at the next show() or redraw().
     void setScaling(ScalingMode mode);
     ScalingMode scaling() const noexcept { return scaling_; }
+    // The colours the screen's colour numbers are shown in; takes effect at
+    // the next show() or redraw().
+    void setPalette(PaletteChoice palette);
+    PaletteChoice palette() const noexcept { return paletteChoice_; }
     // A line shown across the bottom of the window while in full screen, or
     // none when its text is empty; takes effect at the next show() or
     // redraw().
@@ -68,6 +75,10 @@ public:
     // after the first frame, tiling) only with the window's next frame;
     // until then it may show none of it. X11 needs no frame for that.
     bool showsChangesOnlyWithAFrame() const { return showsChangesOnlyWithAFrame_; }
+    // Whether the Wayland compositor closed the window's connection (SDL
+    // then asks the program to quit). A lost X server ends the program
+    // inside Xlib, with the same line (reportLostXServer).
+    bool displayLost() const;
 
 private:
     struct VideoSubsystem {
@@ -88,10 +99,13 @@ private:
     // Declared first so that SDL is shut down last.
     VideoSubsystem video_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    // Declared after the window, which outlives it.
+    std::optional<WindowCanvas> canvas_;
     // The usable desktop, until the window's frame has been fitted into it.
     std::optional<PixelRectangle> usableDesktop_;
     bool shown_ = false;
     ScalingMode scaling_ = ScalingMode::sharp;
+    PaletteChoice paletteChoice_ = PaletteChoice::ega;
     BandText notice_;
     std::vector<std::string> overlay_;
     bool showsChangesOnlyWithAFrame_ = false;

@@ -1,5 +1,6 @@
 #include "platform/window/SettingsFile.h"
 
+#include "platform/files/FileKind.h"
 #include "platform/files/FileReplacement.h"
 #include "platform/text/EscapedText.h"
 
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <span>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -40,6 +42,17 @@ std::string withDefaults(const std::string& problem)
     return "biorhythm: " + problem + "; the default settings are used";
 }
 
+// Anything at the path but a regular file is named and left alone, neither
+// read nor written: a FIFO or a device could block the window, or hand it
+// what another program meant for someone else.
+LoadedSettings notARegularFile(const std::filesystem::path& path, mode_t mode)
+{
+    return LoadedSettings{.settings = {},
+                          .message = "biorhythm: " + shown(path) + " is " + fileKindName(mode)
+                                     + ", not a regular file; the default settings are used and none are kept",
+                          .keepable = false};
+}
+
 } // namespace
 
 std::optional<std::filesystem::path> settingsPath(const char* configHome, const char* home)
@@ -57,13 +70,29 @@ std::optional<std::filesystem::path> settingsPath(const char* configHome, const 
 
 LoadedSettings loadSettings(const std::filesystem::path& path)
 {
-    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    // Looked at before it is opened, so that no device is opened at all,
+    // and again once open, in case the name changed hands in between.
+    struct stat found {};
+    if (::stat(path.c_str(), &found) != 0) {
+        if (errno == ENOENT) {
+            return LoadedSettings{};
+        }
+        return LoadedSettings{.settings = {},
+                              .message = withDefaults("cannot read " + shown(path) + ": " + std::strerror(errno))};
+    }
+    if (!S_ISREG(found.st_mode)) {
+        return notARegularFile(path, found.st_mode);
+    }
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
     if (file.number < 0) {
         if (errno == ENOENT) {
             return LoadedSettings{};
         }
         return LoadedSettings{.settings = {},
                               .message = withDefaults("cannot read " + shown(path) + ": " + std::strerror(errno))};
+    }
+    if (::fstat(file.number, &found) == 0 && !S_ISREG(found.st_mode)) {
+        return notARegularFile(path, found.st_mode);
     }
     std::string text;
     char buffer[4096];
@@ -100,7 +129,7 @@ void saveSettings(const std::filesystem::path& path, const WindowSettings& setti
         throw std::runtime_error("cannot make " + shown(path.parent_path()) + ": " + error.message());
     }
     const std::string text = formatWindowSettings(settings);
-    FileReplacement file(path.string());
+    FileReplacement file(path.string(), FileReplacement::OtherFiles::refused);
     file.write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     file.commit();
 }

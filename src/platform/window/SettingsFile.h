@@ -18,6 +18,9 @@ struct LoadedSettings {
     // Empty, or the line for standard error when the file could not be read
     // or understood and the defaults are used instead.
     std::string message;
+    // False when the path holds something other than a regular file, which
+    // is to be left alone: the settings are then not kept.
+    bool keepable = true;
 };
 
 // The settings in the file at `path`; the defaults, and no message, when
@@ -26,7 +29,7 @@ LoadedSettings loadSettings(const std::filesystem::path& path);
 
 // Writes the file whole, as the screenshot is written, making its directory
 // when there is none; throws std::runtime_error with the reason when it
-// cannot.
+// cannot, without opening anything at the path that is not a regular file.
 void saveSettings(const std::filesystem::path& path, const WindowSettings& settings);
 
 } // namespace biorhythm

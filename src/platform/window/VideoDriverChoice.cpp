@@ -50,4 +50,12 @@ bool hasOwnWindowPixels(std::string_view driverName)
     });
 }
 
+bool mayStartWayland(std::string_view requestedDrivers, std::string_view xDisplay)
+{
+    if (requestedDrivers.empty()) {
+        return xDisplay.empty();
+    }
+    return listNames(requestedDrivers, "wayland");
+}
+
 } // namespace biorhythm

@@ -17,4 +17,11 @@ bool showsNothing(std::string_view driverName, std::string_view requestedDrivers
 // left allowed.
 bool hasOwnWindowPixels(std::string_view driverName);
 
+// Whether SDL may start its Wayland driver, asked for `requestedDrivers`
+// (SDL_VIDEODRIVER, empty when unset) with the X display `xDisplay`
+// (DISPLAY, empty when unset): where the request names it, whatever comes
+// before it (a driver named first may fail); with no request, only where
+// no X display is named, since SDL tries X11 first.
+bool mayStartWayland(std::string_view requestedDrivers, std::string_view xDisplay);
+
 } // namespace biorhythm

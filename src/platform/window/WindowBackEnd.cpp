@@ -4,6 +4,7 @@
 #include "platform/text/CodePage437Text.h"
 #include "platform/text/EscapedText.h"
 #include "platform/window/HelpOverlay.h"
+#include "platform/window/PasteReport.h"
 #include "platform/window/PastedText.h"
 #include "platform/window/RememberedBirthDate.h"
 #include "platform/window/Screenshot.h"
@@ -83,6 +84,9 @@ void WindowBackEnd::openGraphicsDisplay()
             settingsFileFaulty_ = true;
         }
         settings_ = loaded.settings;
+        if (!loaded.keepable) {
+            settingsPath_.reset();
+        }
         windowPlace_ = settings_->windowPlace;
     }
     WindowSettings opening = *settings_;
@@ -289,11 +293,15 @@ void WindowBackEnd::runCommand(WindowCommand command, const EmulatedScreen& scre
     case WindowCommand::saveScreen:
         saveScreen(screen);
         break;
+    case WindowCommand::switchPalette:
+        switchPalette();
+        reload = true;
+        break;
     case WindowCommand::paste:
-        paste(SDL_GetClipboardText(), keys);
+        paste(PasteSource::clipboard, keys);
         break;
     case WindowCommand::pasteSelection:
-        paste(SDL_GetPrimarySelectionText(), keys);
+        paste(PasteSource::primary, keys);
         break;
     case WindowCommand::showHelp:
         setHelp(true);
@@ -360,7 +368,7 @@ void WindowBackEnd::saveScreen(const EmulatedScreen& screen)
         const std::time_t now = std::time(nullptr);
         std::tm localTime{};
         localtime_r(&now, &localTime);
-        const std::filesystem::path saved = saveScreenshot(screen, picturesDirectory(), localTime);
+        const std::filesystem::path saved = saveScreenshot(screen, picturesDirectory(), localTime, window_->palette());
         report = savedScreenshotReport(saved);
         // The band is wide enough for the folder too: it keeps its end, the
         // file's name, when it must be shortened.
@@ -383,17 +391,23 @@ void WindowBackEnd::keepBirthDate()
     tell(report.title, BandText{});
 }
 
-void WindowBackEnd::paste(char* clipboardText, KeyQueue& keys)
+void WindowBackEnd::paste(PasteSource source, KeyQueue& keys)
 {
-    const std::unique_ptr<char, decltype(&SDL_free)> text(clipboardText, &SDL_free);
-    // SDL gives an empty text when nothing is held or the text cannot be
-    // had; either way nothing is typed.
-    if (!text) {
-        return;
+    ClipboardText text = clipboard_.read(source);
+    if (const std::optional<PasteReport> report = pasteReport(text.outcome, source)) {
+        tellStandardError(report->message);
+        tell(report->title, BandText{});
     }
-    for (std::string& key : pastedKeys(text.get())) {
+    for (std::string& key : pastedKeys(text.text)) {
         keys.push(std::move(key));
     }
+}
+
+void WindowBackEnd::switchPalette()
+{
+    window_->setPalette(otherPaletteChoice(window_->palette()));
+    tell(std::string(paletteTitle(window_->palette())), BandText{});
+    keepSettings();
 }
 
 void WindowBackEnd::tell(const std::string& title, BandText band)
@@ -406,8 +420,10 @@ void WindowBackEnd::tell(const std::string& title, BandText band)
 
 void WindowBackEnd::keepSettings()
 {
-    const WindowSettings now{
-        .scaling = window_->scaling(), .fullScreen = window_->fullscreen(), .windowPlace = windowPlace_};
+    const WindowSettings now{.scaling = window_->scaling(),
+                             .fullScreen = window_->fullscreen(),
+                             .windowPlace = windowPlace_,
+                             .palette = window_->palette()};
     if (!settingsPath_ || now == settings_) {
         return;
     }
@@ -416,7 +432,10 @@ void WindowBackEnd::keepSettings()
     try {
         saveSettings(*settingsPath_, now);
     } catch (const std::exception& error) {
+        // Said once: the settings are kept no more in this run, rather than
+        // the same failure named at every change.
         tellStandardError(std::string("biorhythm: cannot keep the window's settings: ") + error.what());
+        settingsPath_.reset();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/services/DisplayBackEnd.h"
+#include "platform/window/ClipboardReader.h"
 #include "platform/window/KeyTranslation.h"
 #include "platform/window/NoticeBand.h"
 #include "platform/window/PointerHiding.h"
@@ -37,8 +38,9 @@ public:
     // program as the answer "N" does. The screenshot key saves `screen` and
     // says so on standard error and, for two seconds, in the title (in full
     // screen, the band); the scaling key and Ctrl+B say what they did there
-    // as long. Paste types the clipboard's first line; Ctrl+F1 shows the
-    // window's keys over the picture until the next key. A timed look waits until something arrives
+    // as long, and so does the palette key (Ctrl+F10) with the new palette.
+    // Paste types the clipboard's first line; Ctrl+F1 shows the window's
+    // keys over the picture until the next key. A timed look waits until something arrives
     // when the screen is as the last look left it and that look found
     // nothing.
     void waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,
@@ -94,7 +96,8 @@ private:
     void setHelp(bool shown);
     void saveScreen(const EmulatedScreen& screen);
     void keepBirthDate();
-    void paste(char* clipboardText, KeyQueue& keys);
+    void paste(PasteSource source, KeyQueue& keys);
+    void switchPalette();
     void tell(const std::string& title, BandText band);
     // Shows in the title, band and pointer what is due now.
     void applyNotices();
@@ -114,6 +117,7 @@ private:
     // The window's place out of full screen, as last seen.
     std::optional<PixelRectangle> windowPlace_;
     bool hintGiven_ = false;
+    ClipboardReader clipboard_;
 };
 
 } // namespace biorhythm

@@ -1,5 +1,6 @@
 #include "platform/window/WindowEvents.h"
 
+#include "platform/window/DisplayLoss.h"
 #include "platform/window/SdlWindow.h"
 #include "runtime/ProgramFailure.h"
 
@@ -13,6 +14,10 @@ EventOutcome handleWindowEvent(const SDL_Event& event, SdlWindow& window, KeyQue
     EventOutcome outcome;
     switch (event.type) {
     case SDL_QUIT:
+        if (window.displayLost()) {
+            reportLostCompositor();
+            throw ProgramStop(1);
+        }
         throw ProgramStop(0);
     case SDL_MOUSEMOTION:
         outcome.moved = true;

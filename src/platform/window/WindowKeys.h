@@ -16,9 +16,10 @@ struct WindowKeyHelp {
 // Every key the window keeps, in the order the help lists them. A new
 // window key belongs here, in KeyTranslation's dispatch and in the README
 // and manual page, which a test holds to this table.
-inline constexpr std::array<WindowKeyHelp, 7> windowKeys = {{
+inline constexpr std::array<WindowKeyHelp, 8> windowKeys = {{
     {"F11, Alt+Enter", "full screen, or back to the window"},
     {"Ctrl+F11", "scaling: sharp 4:3, whole rows, whole pixels"},
+    {"Ctrl+F10", "colours: EGA, or high contrast"},
     {"Ctrl+F5, Print Screen", "save the screen as a PNG file"},
     {"Ctrl+V, Ctrl+Shift+V, Shift+Insert", "type the clipboard's first line"},
     {"Ctrl+B", "keep the chart's birth date for the next start, or forget it"},

@@ -15,6 +15,7 @@ constexpr std::string_view windowSizeName = "window-size";
 constexpr std::string_view windowPlaceName = "window-place";
 // No desktop is larger; a larger number is not one the program wrote.
 constexpr int largestCoordinate = 1 << 20;
+constexpr std::string_view paletteName = "palette";
 
 constexpr std::array<std::pair<ScalingMode, std::string_view>, 3> scalingWords = {{
     {ScalingMode::sharp, "sharp"},
@@ -136,11 +137,17 @@ std::optional<PixelRectangle> restoredWindowPlace(const std::optional<PixelRecta
     return std::nullopt;
 }
 
+std::string_view paletteTitle(PaletteChoice palette)
+{
+    return palette == PaletteChoice::highContrast ? "Palette: high contrast" : "Palette: EGA";
+}
+
 std::string formatWindowSettings(const WindowSettings& settings)
 {
     std::string text = "# The window's settings, written by biorhythm as they change.\n";
     text += std::string(scalingName) + "=" + std::string(scalingModeWord(settings.scaling)) + "\n";
     text += std::string(fullScreenName) + "=" + (settings.fullScreen ? "yes" : "no") + "\n";
+    text += std::string(paletteName) + "=" + std::string(paletteChoiceWord(settings.palette)) + "\n";
     if (const std::optional<PixelRectangle>& place = settings.windowPlace) {
         text += std::string(windowSizeName) + "=" + std::to_string(place->width) + "x" + std::to_string(place->height)
                 + "\n";
@@ -194,6 +201,12 @@ ParsedWindowSettings parseWindowSettings(std::string_view text)
             if (!place) {
                 return fault("window-place is " + quoted(value) + ", not X,Y");
             }
+        } else if (name == paletteName) {
+            const std::optional<PaletteChoice> palette = paletteChoiceFromWord(value);
+            if (!palette) {
+                return fault("palette is " + quoted(value) + ", not ega or high-contrast");
+            }
+            settings.palette = *palette;
         } else {
             return fault("no setting is called " + quoted(name));
         }

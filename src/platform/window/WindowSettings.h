@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/screen/PaletteChoice.h"
 #include "platform/screen/WindowGeometry.h"
 
 #include <optional>
@@ -15,7 +16,8 @@ struct WindowSettings {
     bool fullScreen = false;
     // The window's place and size out of full screen (its inside, in the
     // desktop's units), once it has been shown.
-    std::optional<PixelRectangle> windowPlace;
+    std::optional<PixelRectangle> windowPlace = std::nullopt;
+    PaletteChoice palette = PaletteChoice::ega;
     friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
 };
 
@@ -23,6 +25,8 @@ struct WindowSettings {
 // "whole-pixels") and the words for it in the window's title.
 std::string_view scalingModeWord(ScalingMode mode);
 std::string_view scalingModeTitle(ScalingMode mode);
+// The words for a palette in the window's title.
+std::string_view paletteTitle(PaletteChoice palette);
 
 // Where a window kept at `saved` opens again: there, when all of it lies on
 // one of the `usableDesktops`, else nowhere (the window takes its first size

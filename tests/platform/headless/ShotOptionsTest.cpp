@@ -81,6 +81,13 @@ TEST(ShotOptions, PictureSizeAndPlace)
     EXPECT_EQ(parse({"--out", "a.png", "-9-15-73"}).programArguments, (std::vector<std::string>{"-9-15-73"}));
 }
 
+TEST(ShotOptions, PaletteIsEgaUnlessHighContrastIsAsked)
+{
+    EXPECT_EQ(parse({"--out", "a.png", "9-15-73"}).palette, PaletteChoice::ega);
+    EXPECT_EQ(parse({"--palette", "high-contrast", "--out", "a.png"}).palette, PaletteChoice::highContrast);
+    EXPECT_EQ(parse({"--palette=high-contrast", "--palette=ega", "--out", "a.png"}).palette, PaletteChoice::ega);
+}
+
 TEST(ShotOptions, BadCommandLinesAreRefusedByName)
 {
     const std::vector<std::pair<std::vector<const char*>, std::string>> cases{
@@ -105,6 +112,10 @@ TEST(ShotOptions, BadCommandLinesAreRefusedByName)
         {{"--scale", "", "--out", "a.png"}, "--scale"},
         {{"--out", "a.png", "--scale"}, "--scale"},
         {{"--out", "a.png", "--bio-file"}, "--bio-file needs a value"},
+        {{"--palette", "High-Contrast", "--out", "a.png"},
+         "--palette wants ega or high-contrast, not \"High-Contrast\""},
+        {{"--palette=", "--out", "a.png"}, "not \"\""},
+        {{"--out", "a.png", "--palette"}, "--palette needs a value"},
     };
     for (const auto& [arguments, named] : cases) {
         try {

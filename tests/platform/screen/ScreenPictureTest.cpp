@@ -1,6 +1,7 @@
 #include "platform/screen/ScreenPicture.h"
 
 #include "platform/screen/Palette.h"
+#include "platform/screen/PaletteChoice.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,37 @@ TEST(ScreenPicture, AScreenOfOneColourStaysThatColourEverywhere)
             ASSERT_EQ(colour, egaRegisterColour(4)) << y;
         }
     }
+}
+
+// Only the colours differ: the colour numbers, and the background's colour,
+// are the screen's.
+TEST(ScreenPicture, HighContrastChangesTheColoursAndNothingElse)
+{
+    EmulatedScreen screen = busyScreen();
+    const ScreenPicture ega(screen, 2, false);
+    const ScreenPicture contrast(screen, 2, false, PaletteChoice::highContrast);
+    ASSERT_TRUE(contrast.palette().has_value());
+    EXPECT_EQ(contrast.palette()->at(0), egaRegisterColour(1));
+    for (std::size_t colour = 1; colour < 16; ++colour) {
+        EXPECT_EQ(contrast.palette()->at(colour), highContrastPalette.at(colour)) << colour;
+    }
+    for (int y = 0; y < contrast.height(); y += 3) {
+        ASSERT_TRUE(std::equal(contrast.packedColourRow(y), contrast.packedColourRow(y) + 640, ega.packedColourRow(y)))
+            << y;
+        ASSERT_EQ(rowOf(contrast, y), rowOf(ega, y)) << y;
+    }
+
+    // Stretched, the picture is of those colours.
+    screen.setBackgroundColour(0);
+    screen.clear();
+    for (int y = 100; y < 105; ++y) {
+        screen.drawLine(0, y, 639, y, 1, 0xFFFF);
+    }
+    const ScreenPicture stretched(screen, 1, true, PaletteChoice::highContrast);
+    // Output row 140 lies within screen rows 100 to 104.
+    const std::vector<std::uint32_t> line = rowOf(stretched, 140);
+    EXPECT_TRUE(std::ranges::all_of(line, [](std::uint32_t colour) { return colour == highContrastPalette[1]; }));
+    EXPECT_TRUE(std::ranges::all_of(rowOf(stretched, 0), [](std::uint32_t colour) { return colour == 0; }));
 }
 
 } // namespace

@@ -60,5 +60,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "biorhythm: cannot open a window: no reason given (tried DISPLAY=\":1\")\n"}),
     [](const testing::TestParamInfo<MessageCase>& caseInfo) { return "Case" + std::to_string(caseInfo.index); });
 
+// A lost X server and a lost compositor give the same line, naming the one
+// that went.
+TEST(DisplayLostMessage, NamesTheDisplayThatWentAway)
+{
+    EXPECT_EQ(displayLostMessage({.display = ":5"}), "biorhythm: the display went away (DISPLAY=\":5\")\n");
+    EXPECT_EQ(displayLostMessage({.waylandDisplay = "wayland-1"}),
+              "biorhythm: the display went away (WAYLAND_DISPLAY=\"wayland-1\")\n");
+    EXPECT_EQ(displayLostMessage({.waylandDisplay = "w\x1b[2J"}),
+              "biorhythm: the display went away (WAYLAND_DISPLAY=\"w\\e[2J\")\n");
+    // SDL's default compositor, wayland-0, where nothing is named.
+    EXPECT_EQ(displayLostMessage({}), "biorhythm: the display went away\n");
+}
+
 } // namespace
 } // namespace biorhythm

@@ -71,5 +71,31 @@ TEST(PastedKeys, StopAtTheLongestPaste)
     EXPECT_EQ(typed(pastedKeys(withControls)), "12");
 }
 
+TEST(PastedKeys, KnowWhenTheStartOfATextHoldsAWholePaste)
+{
+    struct WholePasteCase {
+        std::string description;
+        std::string start;
+        bool whole;
+    };
+    const std::vector<WholePasteCase> cases{
+        {"a short line, more may follow", "9-15-7", false},
+        {"a line ended by a line feed", "9-15-73\nmore", true},
+        {"a line ended by a carriage return", "9-15-73\r", true},
+        {"the longest paste", std::string(longestPaste, '7'), true},
+        {"one key short of it", std::string(longestPaste - 1, '7'), false},
+        // Left-out characters type nothing, so they do not count.
+        {"controls and the longest paste but one", std::string(longestPaste, '\t') + std::string(longestPaste - 1, '7'),
+         false},
+        // A character cut between two pieces is not a key yet.
+        {"the longest paste but one and half a character", std::string(longestPaste - 1, '7') + std::string("\xc3"),
+         false},
+        {"an empty start", "", false},
+    };
+    for (const WholePasteCase& testCase : cases) {
+        EXPECT_EQ(holdsAWholePaste(testCase.start), testCase.whole) << testCase.description;
+    }
+}
+
 } // namespace
 } // namespace biorhythm

@@ -51,5 +51,32 @@ TEST(VideoDriverChoice, OnlyDriversWithTheirOwnWindowPixelsGoWithoutARenderer)
     }
 }
 
+// SDL's Wayland driver crashes on a compositor with no seat; the program
+// asks the compositor first wherever SDL may start that driver, and only
+// there, since asking costs a connection.
+TEST(VideoDriverChoice, WaylandMayStartWhereAskedForOrWhereNoXDisplayIsNamed)
+{
+    struct Case {
+        const char* requested;
+        const char* xDisplay;
+        bool mayStart;
+    };
+    const Case cases[] = {
+        {"", "", true},    // SDL finds no X server to try first
+        {"", ":0", false}, // SDL takes X11 first
+        {"wayland", ":0", true},
+        {"Wayland", "", true},
+        {"x11", "", false},
+        {"x11,wayland", ":0", true}, // X11 may fail, and then Wayland starts
+        {"wayland,x11", ":0", true},
+        {"waylandx", "", false},
+        {"kmsdrm", "", false},
+    };
+    for (const Case& testCase : cases) {
+        EXPECT_EQ(mayStartWayland(testCase.requested, testCase.xDisplay), testCase.mayStart)
+            << "SDL_VIDEODRIVER=\"" << testCase.requested << "\" DISPLAY=\"" << testCase.xDisplay << '"';
+    }
+}
+
 } // namespace
 } // namespace biorhythm

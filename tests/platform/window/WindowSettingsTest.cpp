@@ -15,11 +15,14 @@ TEST(WindowSettings, EverySettingReadsBackAsItWasWritten)
                                                     PixelRectangle{-1920, -30, 1, 1}};
     for (const ScalingMode mode : {ScalingMode::sharp, ScalingMode::wholeRows, ScalingMode::wholePixels}) {
         for (const bool fullScreen : {false, true}) {
-            for (const std::optional<PixelRectangle>& place : places) {
-                const WindowSettings settings{.scaling = mode, .fullScreen = fullScreen, .windowPlace = place};
-                const ParsedWindowSettings parsed = parseWindowSettings(formatWindowSettings(settings));
-                EXPECT_EQ(parsed.fault, "");
-                EXPECT_EQ(parsed.settings, settings) << formatWindowSettings(settings);
+            for (const PaletteChoice palette : {PaletteChoice::ega, PaletteChoice::highContrast}) {
+                for (const std::optional<PixelRectangle>& place : places) {
+                    const WindowSettings settings{
+                        .scaling = mode, .fullScreen = fullScreen, .windowPlace = place, .palette = palette};
+                    const ParsedWindowSettings parsed = parseWindowSettings(formatWindowSettings(settings));
+                    EXPECT_EQ(parsed.fault, "");
+                    EXPECT_EQ(parsed.settings, settings) << formatWindowSettings(settings);
+                }
             }
         }
     }
@@ -27,17 +30,20 @@ TEST(WindowSettings, EverySettingReadsBackAsItWasWritten)
 
 TEST(WindowSettings, TheFileIsOneNameAndValueALine)
 {
-    EXPECT_EQ(formatWindowSettings(
-                  WindowSettings{.scaling = ScalingMode::wholeRows, .fullScreen = true, .windowPlace = std::nullopt}),
+    EXPECT_EQ(formatWindowSettings(WindowSettings{
+                  .scaling = ScalingMode::wholeRows, .fullScreen = true, .palette = PaletteChoice::highContrast}),
               "# The window's settings, written by biorhythm as they change.\n"
               "scaling=whole-rows\n"
-              "full-screen=yes\n");
+              "full-screen=yes\n"
+              "palette=high-contrast\n");
     EXPECT_EQ(formatWindowSettings(WindowSettings{.scaling = ScalingMode::sharp,
                                                   .fullScreen = false,
-                                                  .windowPlace = PixelRectangle{10, -20, 640, 480}}),
+                                                  .windowPlace = PixelRectangle{10, -20, 640, 480},
+                                                  .palette = PaletteChoice::ega}),
               "# The window's settings, written by biorhythm as they change.\n"
               "scaling=sharp\n"
               "full-screen=no\n"
+              "palette=ega\n"
               "window-size=640x480\n"
               "window-place=10,-20\n");
 }
@@ -54,11 +60,16 @@ TEST(WindowSettings, ReadsWhatAPersonMightWrite)
          {.scaling = ScalingMode::wholePixels, .fullScreen = false, .windowPlace = std::nullopt}},
         {"full-screen=yes", {.scaling = ScalingMode::sharp, .fullScreen = true, .windowPlace = std::nullopt}},
         {"# a comment\n\n  scaling = whole-rows  \r\nfull-screen\t=\tyes\r\n",
-         {.scaling = ScalingMode::wholeRows, .fullScreen = true, .windowPlace = std::nullopt}},
-        {"scaling=whole-rows\nscaling=sharp\n",
-         {.scaling = ScalingMode::sharp, .fullScreen = false, .windowPlace = std::nullopt}},
+         {.scaling = ScalingMode::wholeRows, .fullScreen = true}},
+        {"scaling=whole-rows\nscaling=sharp\n", {.scaling = ScalingMode::sharp, .fullScreen = false}},
+        // A file of an earlier build, without the palette, keeps the EGA colours.
+        {"scaling=sharp\nfull-screen=no\n", {}},
+        {" palette = high-contrast ", {.palette = PaletteChoice::highContrast}},
         {" window-place = 5,6 \nwindow-size=700x500\n",
-         {.scaling = ScalingMode::sharp, .fullScreen = false, .windowPlace = PixelRectangle{5, 6, 700, 500}}},
+         {.scaling = ScalingMode::sharp,
+          .fullScreen = false,
+          .windowPlace = PixelRectangle{5, 6, 700, 500},
+          .palette = PaletteChoice::ega}},
         // Half a place is none: the first place is taken.
         {"window-size=700x500\n", {}},
         {"window-place=5,6\n", {}},
@@ -90,6 +101,7 @@ TEST(WindowSettings, AFaultNamesItsLineAndGivesTheDefaults)
         {"window-place=5", "line 1: window-place is \"5\", not X,Y"},
         {"window-place=5,-", "line 1: window-place is \"5,-\", not X,Y"},
         {"window-place=+5,6", "line 1: window-place is \"+5,6\", not X,Y"},
+        {"palette=high contrast", "line 1: palette is \"high contrast\", not ega or high-contrast"},
     };
     for (const Case& testCase : cases) {
         const ParsedWindowSettings parsed = parseWindowSettings(testCase.text);

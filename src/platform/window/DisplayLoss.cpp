@@ -1,0 +1,70 @@
+#include "platform/window/DisplayLoss.h"
+
+#include "platform/window/DisplayFailureMessage.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <wayland-client.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace biorhythm {
+
+namespace {
+
+bool currentDriverIs(std::string_view name)
+{
+    const char* const driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::string_view(driver) == name;
+}
+
+// Made before the server can go, so that the handler only writes it.
+std::string lostXServerMessage;
+
+// Xlib ends the process with status 1 when this returns, as it does after
+// its own message.
+int reportAndLetXlibEnd(Display* /*display*/)
+{
+    std::fputs(lostXServerMessage.c_str(), stderr);
+    std::fflush(stderr);
+    return 0;
+}
+
+} // namespace
+
+void reportLostXServer()
+{
+    if (!currentDriverIs("x11")) {
+        return;
+    }
+    lostXServerMessage = displayLostMessage(DisplaySettings{.display = std::getenv("DISPLAY")});
+    XSetIOErrorHandler(reportAndLetXlibEnd);
+}
+
+bool waylandDisplayLost(SDL_Window& window)
+{
+    if (!currentDriverIs("wayland")) {
+        return false;
+    }
+    SDL_SysWMinfo information{};
+    SDL_VERSION(&information.version);
+    if (SDL_GetWindowWMInfo(&window, &information) != SDL_TRUE || information.subsystem != SDL_SYSWM_WAYLAND
+        || information.info.wl.display == nullptr) {
+        return false;
+    }
+    // libwayland keeps the connection's first error for good: a closed
+    // socket, or a protocol error the compositor reported before closing it.
+    return wl_display_get_error(information.info.wl.display) != 0;
+}
+
+void reportLostCompositor()
+{
+    const std::string message = displayLostMessage(DisplaySettings{.waylandDisplay = std::getenv("WAYLAND_DISPLAY")});
+    std::fputs(message.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace biorhythm
