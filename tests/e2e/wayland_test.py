@@ -204,9 +204,11 @@ class WaylandProgram:
                           xsession._state("weston", self.session.weston, os.path.join(self.session.work,
                                                                                       "weston.log"))])
 
-    def wait_for_screen(self, screen, description, keep_as):
+    def wait_for_screen(self, screen, description, keep_as, size=None):
         """The capture of the program's window (weston's frame left out),
-        once it shows `screen`."""
+        once it shows `screen`, and is `size` (width, height) when given:
+        just after a change of size the compositor may still show the
+        window as it was."""
         def probe():
             if self.process.poll() is not None:
                 raise xsession.TestFailure(f"the program ended ({self.process.returncode}) while waiting for "
@@ -214,7 +216,7 @@ class WaylandProgram:
             whole = self.session.capture()
             bounds = black_bounds(whole)
             self.last = (whole, bounds)
-            if bounds is None:
+            if bounds is None or (size is not None and tuple(bounds[2:]) != tuple(size)):
                 return None
             window = crop(whole, bounds)
             return (whole, bounds) if pictures.compare(window, screen, first_fault_only=True).matches else None
@@ -421,8 +423,8 @@ def test(arguments):
                     f"blanked, kept as {keep('full-screen')})")
         wait_for(full_screen_shown, "the chart over the whole output", xsession.SCREEN_SECONDS, full_screen_report)
         run.keys("key", "F11")
-        whole, bounds = run.wait_for_screen(chart, "the chart in a window again", keep("window-again"))
-        check(bounds[2:] == WINDOW_SIZE, f"back from full screen the window is {bounds[2]} x {bounds[3]}")
+        whole, bounds = run.wait_for_screen(chart, f"the chart in a window of {WINDOW_SIZE[0]} x {WINDOW_SIZE[1]} again",
+                                            keep("window-again"), size=WINDOW_SIZE)
 
         before = run.cpu_seconds()
         time.sleep(IDLE_SECONDS)

@@ -223,7 +223,7 @@ def wayland_pastes(session, program, shot_program, shots, keep_directory):
         # gives it back to the window, which is then offered the clipboard.
         x, y, width, height = bounds
         run.keys("mousemove", str(x + width // 2), str(y + height // 2), "click", "1",
-                 "mousemove", *map(str, wayland_test.POINTER_PLACE))
+                 "mousemove", *map(str, session.pointer_place))
         run.keys("key", "ctrl+v")
         if screen is not None:
             run.wait_for_screen(screen, description, os.path.join(keep_directory, "paste-wl-actual.ppm"))
