@@ -68,7 +68,7 @@ def main():
     # The help of the window program names every key the window keeps.
     window_help = run([program, "--help"]).stdout.decode()
     for word in ("Alt+Enter", "F11", "Ctrl+F11", "Ctrl+V", "Shift+Insert", "Ctrl+F5", "Print Screen", "Ctrl+B",
-                 "Ctrl+F1", "Ctrl+Q",
+                 "Ctrl+F1", "Ctrl+F10", "Ctrl+Q",
                  "XDG_PICTURES_DIR", "XDG_CONFIG_HOME"):
         if word not in window_help:
             fail(f"biorhythm --help does not mention {word}")
