@@ -157,8 +157,7 @@ class WestonSession(xsession.XSession):
         return environment
 
     def capture(self):
-        dump = self.run(["xwd", "-silent", "-id", self.output_window]).stdout
-        return pictures.read_xwd(dump)
+        return pictures.read_xwd(self.window_dump(self.output_window))
 
 
 def black_bounds(capture):

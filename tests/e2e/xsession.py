@@ -277,6 +277,22 @@ class XSession:
                               f"{completed.stderr.decode(errors='replace').strip()}")
         return completed
 
+    def window_dump(self, window):
+        """`xwd -id WINDOW`'s dump. xwd looks at every window of the screen
+        for their visuals, so a window of another client that goes away
+        meanwhile (the one a paste asks the clipboard through) fails it with
+        BadWindow on that window's id: the dump is then taken again."""
+        own_id = f"0x{int(window, 0):x}"
+        for _ in range(10):
+            completed = self.run(["xwd", "-silent", "-id", str(window)], check_status=False)
+            if completed.returncode == 0:
+                return completed.stdout
+            message = completed.stderr.decode(errors="replace")
+            resource = re.search(r"Resource id in failed request:\s+(0x[0-9a-f]+)", message)
+            if "BadWindow" not in message or resource is None or resource.group(1) == own_id:
+                break
+        raise TestFailure(f"xwd -silent -id {window} failed ({completed.returncode}): {message.strip()}")
+
     def stop(self):
         for process in reversed(self.processes):
             # A program started through a wrapper (faketime) leads a process
@@ -379,8 +395,7 @@ class WindowProgram:
         self.session.run(["xdotool", "key", "--delay", "40", *names])
 
     def capture(self):
-        dump = self.session.run(["xwd", "-silent", "-id", self.window]).stdout
-        return pictures.read_xwd(dump)
+        return pictures.read_xwd(self.session.window_dump(self.window))
 
     def size(self):
         shown = self.session.run(["xdotool", "getwindowgeometry", "--shell", self.window]).stdout.decode()
