@@ -72,6 +72,9 @@ int main(int argc, char** argv)
     }
     ScriptedBackEnd backEnd(std::move(keys));
     StandardServices services(backEnd, joinArguments(programArguments), today ? Clock(*today) : Clock());
+    if (options.bioFile) {
+        services.setFallbackFile(*options.bioFile);
+    }
     bool refusedSinceLastChart = false;
     runProgram(
         services, [&refusedSinceLastChart](const ChartShown&) { refusedSinceLastChart = false; },

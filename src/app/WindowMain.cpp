@@ -5,9 +5,12 @@
 #include "platform/services/CommandLine.h"
 #include "platform/services/StandardServices.h"
 #include "platform/signals/FatalSignals.h"
+#include "platform/window/RememberedBirthDate.h"
 #include "platform/window/WindowBackEnd.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,11 +34,21 @@ int main(int argc, char** argv)
     takeFatalSignals();
     WindowBackEnd backEnd;
     StandardServices services(backEnd, commandLine, Clock{});
+    // Started from a menu, the current directory holds no "bio": the birth
+    // date Ctrl+B keeps stands in for it.
+    const std::optional<std::filesystem::path> remembered =
+        rememberedBirthDatePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    if (remembered) {
+        services.setFallbackFile(remembered->string());
+    }
+    backEnd.setRememberedBirthDatePath(remembered);
     // Standard error is not seen by whoever started the program from a
-    // menu: the window shows the same line until the next key.
-    return runProgram(services, {}, [&backEnd](const DateRefusal& refusal) {
-        std::string message = refusalMessage("biorhythm", refusal);
-        std::fprintf(stderr, "%s\n", message.c_str());
-        backEnd.showRefusal(std::move(message));
-    });
+    // menu: the window shows the same line until the next key is read.
+    return runProgram(
+        services, [&backEnd](const ChartShown& chart) { backEnd.chartShown(chart.birthDate.sourceText); },
+        [&backEnd, &services](const DateRefusal& refusal) {
+            std::string message = refusalMessage("biorhythm", refusal);
+            std::fprintf(stderr, "%s\n", message.c_str());
+            backEnd.showRefusal(std::move(message), services.keys().readCount());
+        });
 }

@@ -48,11 +48,13 @@ protected:
     }
 
     static Run run(const std::string& commandLine, const std::string& keyScript,
-                   const std::string& today = "03-15-1987", bool graphicsAvailable = true)
+                   const std::string& today = "03-15-1987", bool graphicsAvailable = true,
+                   const std::string& fallbackFile = "")
     {
         Run result;
         result.backEnd = std::make_unique<ScriptedBackEnd>(parseKeyScript(keyScript), graphicsAvailable);
         result.services = std::make_unique<StandardServices>(*result.backEnd, commandLine, Clock(today));
+        result.services->setFallbackFile(fallbackFile);
         result.status = runProgram(*result.services, {},
                                    [&result](const DateRefusal& refusal) { result.refusals.push_back(refusal); });
         return result;

@@ -1,12 +1,15 @@
 #include "app/DriverFixture.h"
 #include "app/ProgramScreens.h"
+#include "support/ScratchDirectory.h"
 #include "support/ScreenText.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace biorhythm {
@@ -84,6 +87,49 @@ TEST_F(DriverTest, BirthDateSources)
         const Run run = DriverTest::run(c.commandLine, "");
         EXPECT_EQ(showsQuestion(run.screen()), c.charted) << c.name;
         EXPECT_EQ(showsEntryScreen(run.screen()), !c.charted) << c.name;
+    }
+}
+
+// The window's remembered birth date stands in for "bio" only where the
+// current directory has none (or none that can be read), and never for a
+// command line.
+TEST_F(DriverTest, TheFallbackFileIsReadOnlyWhereNoBioIs)
+{
+    const ScratchDirectory elsewhere;
+    const std::filesystem::path remembered = elsewhere / "remembered";
+    const std::filesystem::path pipe = elsewhere / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        std::string name;
+        std::string commandLine;
+        std::optional<std::string> bio;
+        std::optional<std::string> fallback;
+        std::string fallbackPath;
+        std::string birthText;
+    };
+    const std::vector<Case> cases{
+        {"no bio: the fallback", "", std::nullopt, "1-2-1950\n", remembered.string(), "1-2-1950"},
+        {"bio first", "", "9-15-73\r\n", "1-2-1950\n", remembered.string(), "9-15-73"},
+        {"an empty bio is still bio", "", "", "1-2-1950\n", remembered.string(), ""},
+        {"the command line first", "3-4-1960", std::nullopt, "1-2-1950\n", remembered.string(), "3-4-1960"},
+        {"no fallback file", "", std::nullopt, std::nullopt, remembered.string(), ""},
+        {"a fallback that is a FIFO", "", std::nullopt, std::nullopt, pipe.string(), ""},
+        {"no fallback named", "", std::nullopt, "1-2-1950\n", "", ""},
+    };
+    for (const Case& c : cases) {
+        placeBio(c.bio);
+        std::filesystem::remove(remembered);
+        if (c.fallback) {
+            std::ofstream(remembered, std::ios::binary) << *c.fallback;
+        }
+        const Run run = DriverTest::run(c.commandLine, "", "03-15-1987", true, c.fallbackPath);
+        EXPECT_EQ(showsQuestion(run.screen()), !c.birthText.empty()) << c.name;
+        EXPECT_EQ(showsEntryScreen(run.screen()), c.birthText.empty()) << c.name;
+        if (!c.birthText.empty()) {
+            placeBio(std::nullopt);
+            EXPECT_EQ(run.screen().colourNumbers(), DriverTest::run(c.birthText, "").screen().colourNumbers())
+                << c.name << ": not the chart of " << c.birthText;
+        }
     }
 }
 

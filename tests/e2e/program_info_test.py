@@ -60,13 +60,15 @@ def main():
 
     # The help of the headless renderer names every part of its key script.
     shot_help = run([shot_program, "--help"]).stdout.decode()
-    for word in ("--keys", "--today", "--out", "--scale", "--aspect", r"\r", r"\xNN", "<F12>", "Exit status"):
+    for word in ("--keys", "--today", "--out", "--scale", "--aspect", "--bio-file", r"\r", r"\xNN", "<F12>",
+                 "Exit status"):
         if word not in shot_help:
             fail(f"biorhythm-shot --help does not mention {word}")
 
     # The help of the window program names every key the window keeps.
     window_help = run([program, "--help"]).stdout.decode()
-    for word in ("Alt+Enter", "F11", "Ctrl+F11", "Ctrl+V", "Shift+Insert", "Ctrl+F5", "Print Screen", "Ctrl+Q",
+    for word in ("Alt+Enter", "F11", "Ctrl+F11", "Ctrl+V", "Shift+Insert", "Ctrl+F5", "Print Screen", "Ctrl+B",
+                 "Ctrl+F1", "Ctrl+F10", "Ctrl+Q",
                  "XDG_PICTURES_DIR", "XDG_CONFIG_HOME"):
         if word not in window_help:
             fail(f"biorhythm --help does not mention {word}")

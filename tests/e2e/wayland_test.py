@@ -157,8 +157,7 @@ class WestonSession(xsession.XSession):
         return environment
 
     def capture(self):
-        dump = self.run(["xwd", "-silent", "-id", self.output_window]).stdout
-        return pictures.read_xwd(dump)
+        return pictures.read_xwd(self.window_dump(self.output_window))
 
 
 def black_bounds(capture):
@@ -313,7 +312,7 @@ def check_seatless_compositor(session, program):
         if run.process.poll() is not None:
             raise xsession.TestFailure(f"the program ended ({run.process.returncode}) with no window on the X "
                                        f"display: {run.output()!r}")
-        for window in session._search("--onlyvisible", "--name", "^Biorhythms$"):
+        for window in session._search("--onlyvisible", "--name", xsession.WINDOW_TITLE):
             pid = session.run(["xdotool", "getwindowpid", window], check_status=False)
             if pid.returncode == 0 and int(pid.stdout) == run.process.pid:
                 return window
@@ -443,7 +442,7 @@ def test(arguments):
         run = WaylandProgram(session, program, session.wayland_environment(keep_x_display=True,
                                                                            SDL_VIDEODRIVER="wayland"))
         run.wait_for_screen(entry, "the entry screen, asked for Wayland", keep("asked-for"))
-        x_windows = session._search("--name", "^Biorhythms$")
+        x_windows = session._search("--name", xsession.WINDOW_TITLE)
         check(not x_windows, f"the program opened X windows {x_windows} though Wayland was asked for")
         run.keys("key", "ctrl+q")
         status = run.wait_for_exit()

@@ -29,25 +29,6 @@ def pngs_in(directory):
     return {name for name in os.listdir(directory) if name.endswith(".png")}
 
 
-class TitleSpy:
-    """Every title the window takes, as xprop reports it, so that a title
-    shown for a moment is seen however slowly the test looks."""
-
-    def __init__(self, session, window):
-        self.path = os.path.join(session.work, f"titles-{window}")
-        self.process = subprocess.Popen(["xprop", "-spy", "-id", window, "_NET_WM_NAME"], env=session.environment,
-                                        stdin=subprocess.DEVNULL, stdout=open(self.path, "wb"),
-                                        stderr=subprocess.STDOUT)
-        session.processes.append(self.process)
-        # xprop prints the title it finds first, once it watches.
-        wait_for(lambda: self.titles(), "xprop watching the title", xsession.TOOL_SECONDS, lambda: "")
-
-    def titles(self):
-        with open(self.path, "rb") as stream:
-            text = stream.read().decode(errors="replace")
-        return re.findall(r'_NET_WM_NAME\(UTF8_STRING\) = "(.*)"', text)
-
-
 def save_and_check(run, spy, directory, key, chart, others_before):
     """Presses `key`, and checks the one new file in `directory`, the line
     on standard error and the titles; returns the file's name."""
@@ -109,7 +90,7 @@ def test(arguments):
                 stream.write(b"half a picture")
 
         run = xsession.WindowProgram(session, program, extra_environment={"XDG_PICTURES_DIR": chosen})
-        spy = TitleSpy(session, run.find_window())
+        spy = xsession.TitleSpy(session, run.find_window())
         run.type(CHART_KEYS)
         run.wait_for_screen(chart, "the chart", keep_as=keep)
         first = save_and_check(run, spy, chosen, "ctrl+F5", chart, taken)
@@ -132,7 +113,7 @@ def test(arguments):
         # until ~/Pictures is there, and the folder user-dirs.dirs names
         # before that. On the way, a refused date is named on standard error.
         run = xsession.WindowProgram(session, program)
-        spy = TitleSpy(session, run.find_window())
+        spy = xsession.TitleSpy(session, run.find_window())
         run.type("9-15-73\r2 30 1987\r")
         refused = 'biorhythm: cannot chart "2 30 1987": February 1987 has 28 days\n'
         wait_for(lambda: refused in run.output(), "the line naming the refused date", xsession.SCREEN_SECONDS,

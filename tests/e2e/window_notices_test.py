@@ -1,12 +1,16 @@
 """Where a menu's user looks: a refused date's reason, the line standard
-error gets, shows in the window's title until the next key, and in full
-screen, where no title shows, on a band across the bottom of the window,
-gone at the next key. The program's screen itself stays as it would be.
+error gets, shows in the window's title until the program reads the next
+key, and in full screen, where no title shows, on a band across the bottom
+of the window, gone with that key. The window's own keys leave it there:
+what they did shows for a moment (in full screen on the band, the saved
+picture's folder and name), then the reason again. The program's screen
+itself stays as it would be.
 
 usage: window_notices_test.py BIORHYTHM BIORHYTHM_SHOT KEEP_DIRECTORY
 """
 
 import os
+import signal
 
 import numpy
 
@@ -15,6 +19,11 @@ import xsession
 from xsession import check, wait_until
 
 DESKTOP = (1920, 1080)
+# The window's own keys, none of which is a key the program reads: full
+# screen and back both ways, the scaling modes round to the first, a
+# screenshot, and paste with nothing on the clipboard.
+WINDOW_KEYS = ("F11", "F11", "alt+Return", "alt+Return", "ctrl+F11", "ctrl+F11", "ctrl+F11", "ctrl+F5", "ctrl+v",
+               "shift+Insert")
 REFUSED_KEYS = "9-15-73\r2-29-1987\r"
 REASON = 'biorhythm: cannot chart "2-29-1987": February 1987 has 28 days'
 BAND = 0x0000AA
@@ -50,13 +59,24 @@ def test(arguments):
 
     with xsession.XSession(*DESKTOP) as session:
         run = xsession.WindowProgram(session, program)
-        run.find_window()
+        spy = xsession.TitleSpy(session, run.find_window())
         run.type(REFUSED_KEYS)
         # In a window: the title, the screen as it is.
         wait_for_title(run, REASON, "after a refused date")
         run.wait_for_screen(asked_again, "the date asked for again",
                             keep_as=os.path.join(keep_directory, "notice-window-actual.ppm"))
         check(REASON in run.output(), f"standard error lacks the reason: {run.output()!r}")
+        refused_at = spy.titles().index(REASON)
+        for key in WINDOW_KEYS:
+            run.key(key)
+            wait_for_title(run, REASON, f"after {key}")
+        titles = spy.titles()[refused_at:]
+        for told in ("Scaling: whole rows", "Scaling: sharp 4:3"):
+            check(told in titles, f"Ctrl+F11 never named {told!r} in the title: {titles}")
+        check(any(title.startswith("Saved biorhythm-") for title in titles),
+              f"Ctrl+F5 never named the picture in the title: {titles}")
+        check("Biorhythms" not in titles, f"a window key took the reason away: {titles}")
+        run.wait_for_screen(asked_again, "the date asked for again after the window's keys")
         run.type("3")
         wait_for_title(run, "Biorhythms", "after the next key")
         run.wait_for_screen(typed_on, "the key typed after the refusal")
@@ -89,28 +109,53 @@ def test(arguments):
         check(run.wait_for_exit() == 0, f"exit after Ctrl+Q: {run.output()}")
 
         # A screenshot saved while the band shows holds the screen alone;
-        # the key takes the band away, and nothing above it changes.
+        # the band names the picture for a moment, then the reason again,
+        # and the next key takes it away; nothing above it changes.
         run = xsession.WindowProgram(session, program)
-        run.find_window()
+        spy = xsession.TitleSpy(session, run.find_window())
         check(wait_until(lambda: run.size() == DESKTOP, 10), f"the third run is not full screen: {run.size()}")
         run.type(REFUSED_KEYS)
         with_band = xsession.wait_for(band_shown, "the notice band again", xsession.SCREEN_SECONDS, run.report)
         rows = band_rows(with_band)
         pictures_directory = os.path.join(session.environment["HOME"], "Pictures")
         os.makedirs(pictures_directory)
-        run.key("ctrl+F5")
-        saved = wait_until(lambda: os.listdir(pictures_directory), xsession.SCREEN_SECONDS)
+        # The band names the picture for two seconds, drawn before the
+        # title names it: with the program stopped while the title does, the
+        # band is looked at however slowly. On a machine so loaded that the
+        # title has gone back by then, the key is pressed again.
+        naming = None
+        for attempt in range(5):
+            titles_before = len(spy.titles())
+            run.key("ctrl+F5")
+            xsession.wait_for(lambda: any(title.startswith("Saved ") for title in spy.titles()[titles_before:]),
+                              "the title naming the picture", xsession.SCREEN_SECONDS,
+                              lambda: f"titles: {spy.titles()}")
+            os.kill(run.process.pid, signal.SIGSTOP)
+            try:
+                if title_of(run).startswith("Saved "):
+                    naming = run.capture()
+            finally:
+                os.kill(run.process.pid, signal.SIGCONT)
+            if naming is not None:
+                break
+            xsession.note(f"attempt {attempt + 1}: the title had gone back before the band was looked at")
+        check(naming is not None, "the title never stayed on the picture saved long enough to look at the band")
+        saved = sorted(os.listdir(pictures_directory))
         check(saved, f"no screenshot saved: {run.output()}")
         shot = pictures.read_indexed_png(os.path.join(pictures_directory, saved[0]))
         check(shot.same_as(asked_again), "the screenshot differs from the program's screen")
-        without_band = run.wait_for_screen(asked_again, "the date asked for again once the band is gone",
-                                           keep_as=os.path.join(keep_directory, "notice-gone-actual.ppm"))
-        check(with_band.pixels.shape == without_band.pixels.shape,
-              f"the window is {with_band.width} x {with_band.height} with the band, "
-              f"{without_band.width} x {without_band.height} without it")
-        changed = with_band.pixels[:-rows] != without_band.pixels[:-rows]
-        check(not changed.any(), f"the band changed the window above it: {int(changed.sum())} pixels, the first "
-              f"in row {int(numpy.argmax(changed.any(axis=1)))}")
+        check(band_rows(naming) > 0, "no band while the title names the picture")
+        check((naming.pixels[-rows:] != with_band.pixels[-rows:]).any(),
+              "the band shows the reason, not the picture saved")
+        check(not (naming.pixels[:-rows] != with_band.pixels[:-rows]).any(),
+              "the band naming the picture changed the window above it")
+        xsession.wait_for(lambda: spy.titles()[-1] == REASON, "the reason back in the title",
+                          xsession.SCREEN_SECONDS, lambda: f"titles: {spy.titles()}")
+        xsession.wait_for(lambda: (run.capture().pixels == with_band.pixels).all() or None,
+                          "the reason's band back as it was", xsession.SCREEN_SECONDS, run.report)
+        run.type("3")
+        run.wait_for_screen(typed_on, "the key typed after the refusal once the band is gone",
+                            keep_as=os.path.join(keep_directory, "notice-gone-actual.ppm"))
 
         run.key("ctrl+q")
         status = run.wait_for_exit()

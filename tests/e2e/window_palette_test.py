@@ -38,7 +38,10 @@ def switch_palette(run, palette):
 def read_settings(session):
     path = os.path.join(session.environment["XDG_CONFIG_HOME"], "biorhythm", "settings")
     with open(path, encoding="utf-8") as stream:
-        return [line for line in stream.read().splitlines() if line and not line.startswith("#")]
+        # The window's size and place are kept too; window_menu_test.py
+        # follows those.
+        return [line for line in stream.read().splitlines()
+                if line and not line.startswith("#") and not line.startswith("window-")]
 
 
 def band_shown(capture):

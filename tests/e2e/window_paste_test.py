@@ -72,8 +72,17 @@ def hold(session, selection, text):
     completed = subprocess.run(["xclip", "-selection", selection, "-i"], input=text.encode(), env=session.environment,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=xsession.TOOL_SECONDS)
     check(completed.returncode == 0, f"xclip failed ({completed.returncode})")
-    held = session.run(["xclip", "-selection", selection, "-o"]).stdout.decode()
-    check(held == text, f"xclip holds {held!r}, not {text!r}")
+    # The xclip that returned has left a child of its own to take the
+    # selection, which it may not have done yet: until then the owner before
+    # answers.
+    last = {}
+
+    def probe():
+        last["held"] = session.run(["xclip", "-selection", selection, "-o"], check_status=False).stdout.decode()
+        return last["held"] == text
+
+    xsession.wait_for(probe, f"xclip holding {text!r} as the {selection}", xsession.TOOL_SECONDS,
+                      lambda: f"xclip holds {last.get('held')!r}")
 
 
 def test(arguments):

@@ -152,7 +152,10 @@ def next_mode(run, mode):
 def read_settings(session):
     path = os.path.join(session.environment["XDG_CONFIG_HOME"], "biorhythm", "settings")
     with open(path, encoding="utf-8") as stream:
-        return [line for line in stream.read().splitlines() if line and not line.startswith("#")]
+        # The window's size and place are kept too; window_keys_test.py
+        # follows those.
+        return [line for line in stream.read().splitlines()
+                if line and not line.startswith("#") and not line.startswith("window-")]
 
 
 def test(arguments):

@@ -10,6 +10,7 @@ sent to a window directly are marked synthetic, and SDL ignores those.
 import atexit
 import ctypes
 import os
+import re
 import select
 import shlex
 import shutil
@@ -27,6 +28,10 @@ TOOLS = ("Xvfb", "openbox", "xdotool", "xwd", "wmctrl")
 _PR_SET_PDEATHSIG = 1
 _libc = ctypes.CDLL(None, use_errno=True)
 
+
+# The program's window by its title: its name, which names the help key
+# for the first seconds of a run.
+WINDOW_TITLE = "^Biorhythms( - .*)?$"
 
 def _die_with_parent():
     _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
@@ -244,8 +249,8 @@ class XSession:
             managed = self.run(["wmctrl", "-l", "-p"], check_status=False, timeout_seconds=10)
             listing = managed.stdout.decode(errors="replace").strip() or "none"
             lines = [f"windows the window manager manages (id, desktop, pid, host, title): {listing}"]
-            titled = self._search("--name", "^Biorhythms$", timeout_seconds=10)
-            viewable = set(self._search("--onlyvisible", "--name", "^Biorhythms$", timeout_seconds=10))
+            titled = self._search("--name", WINDOW_TITLE, timeout_seconds=10)
+            viewable = set(self._search("--onlyvisible", "--name", WINDOW_TITLE, timeout_seconds=10))
             described = []
             for window in titled:
                 pid = self.run(["xdotool", "getwindowpid", window], check_status=False, timeout_seconds=10)
@@ -271,6 +276,22 @@ class XSession:
             raise TestFailure(f"{' '.join(command)} failed ({completed.returncode}): "
                               f"{completed.stderr.decode(errors='replace').strip()}")
         return completed
+
+    def window_dump(self, window):
+        """`xwd -id WINDOW`'s dump. xwd looks at every window of the screen
+        for their visuals, so a window of another client that goes away
+        meanwhile (the one a paste asks the clipboard through) fails it with
+        BadWindow on that window's id: the dump is then taken again."""
+        own_id = f"0x{int(window, 0):x}"
+        for _ in range(10):
+            completed = self.run(["xwd", "-silent", "-id", str(window)], check_status=False)
+            if completed.returncode == 0:
+                return completed.stdout
+            message = completed.stderr.decode(errors="replace")
+            resource = re.search(r"Resource id in failed request:\s+(0x[0-9a-f]+)", message)
+            if "BadWindow" not in message or resource is None or resource.group(1) == own_id:
+                break
+        raise TestFailure(f"xwd -silent -id {window} failed ({completed.returncode}): {message.strip()}")
 
     def stop(self):
         for process in reversed(self.processes):
@@ -343,7 +364,7 @@ class WindowProgram:
         this program (or of the program a wrapper started)."""
         def probe():
             self._check_running("before showing a window")
-            for window in self.session._search("--onlyvisible", "--name", "^Biorhythms$"):
+            for window in self.session._search("--onlyvisible", "--name", WINDOW_TITLE):
                 pid = self.session.run(["xdotool", "getwindowpid", window], check_status=False)
                 if pid.returncode == 0 and int(pid.stdout) in _process_group(self.process.pid):
                     return window
@@ -374,8 +395,7 @@ class WindowProgram:
         self.session.run(["xdotool", "key", "--delay", "40", *names])
 
     def capture(self):
-        dump = self.session.run(["xwd", "-silent", "-id", self.window]).stdout
-        return pictures.read_xwd(dump)
+        return pictures.read_xwd(self.session.window_dump(self.window))
 
     def size(self):
         shown = self.session.run(["xdotool", "getwindowgeometry", "--shell", self.window]).stdout.decode()
@@ -413,13 +433,68 @@ class WindowProgram:
         return status
 
     def window_exists(self):
-        found = self.session.run(["xdotool", "search", "--name", "^Biorhythms$"], check_status=False)
+        found = self.session.run(["xdotool", "search", "--name", WINDOW_TITLE], check_status=False)
         return bool(found.stdout.split())
 
 
-def render_shot(shot_program, directory, name, keys="", today=None, arguments=(), options=()):
+class TitleSpy:
+    """Every title the window takes, as xprop reports it, so that a title
+    shown for a moment is seen however slowly the test looks."""
+
+    def __init__(self, session, window):
+        self.path = os.path.join(session.work, f"titles-{window}")
+        self.process = subprocess.Popen(["xprop", "-spy", "-id", window, "_NET_WM_NAME"], env=session.environment,
+                                        stdin=subprocess.DEVNULL, stdout=open(self.path, "wb"),
+                                        stderr=subprocess.STDOUT)
+        session.processes.append(self.process)
+        # xprop prints the title it finds first, once it watches.
+        wait_for(lambda: self.titles(), "xprop watching the title", TOOL_SECONDS, lambda: "")
+
+    def titles(self):
+        with open(self.path, "rb") as stream:
+            text = stream.read().decode(errors="replace")
+        # xprop quotes a title's quotes and backslashes with a backslash.
+        return [re.sub(r"\\(.)", r"\1", title)
+                for title in re.findall(r'_NET_WM_NAME\(UTF8_STRING\) = "(.*)"', text)]
+
+
+class _CursorImage(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort),
+                ("height", ctypes.c_ushort), ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                ("cursor_serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
+                ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
+
+
+def pointer_shown(session):
+    """Whether the mouse pointer shows anything where it is, as the X server
+    draws it (XFixes' cursor image): a hidden pointer is a cursor whose every
+    pixel is transparent."""
+    xlib = ctypes.CDLL("libX11.so.6")
+    xfixes = ctypes.CDLL("libXfixes.so.3")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    xlib.XFree.argtypes = [ctypes.c_void_p]
+    xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(_CursorImage)
+    xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+    display = xlib.XOpenDisplay(session.display.encode())
+    check(display, f"cannot open {session.display} to look at the pointer")
+    try:
+        image = xfixes.XFixesGetCursorImage(display)
+        check(image, "XFixes gave no cursor image")
+        try:
+            cursor = image.contents
+            # Each pixel is 0xAARRGGBB in an unsigned long.
+            return any((cursor.pixels[index] >> 24) & 0xFF for index in range(cursor.width * cursor.height))
+        finally:
+            xlib.XFree(ctypes.cast(image, ctypes.c_void_p))
+    finally:
+        xlib.XCloseDisplay(display)
+
+
+def render_shot(shot_program, directory, name, keys="", today=None, arguments=(), options=(), environment=None):
     """The screen the headless renderer leaves after the same keys; options
-    are more of its own (--palette high-contrast)."""
+    are more of its own (--palette high-contrast, --bio-file FILE)."""
     path = os.path.join(directory, name + ".png")
     command = [os.path.abspath(shot_program), *options, "--out", path]
     if keys:
@@ -430,7 +505,7 @@ def render_shot(shot_program, directory, name, keys="", today=None, arguments=()
     # Its own empty directory, as for the window program: no "bio" file.
     run_directory = tempfile.mkdtemp(prefix="shot-", dir=directory)
     completed = subprocess.run(command, cwd=run_directory, stdin=subprocess.DEVNULL, capture_output=True,
-                               timeout=TOOL_SECONDS)
+                               timeout=TOOL_SECONDS, env=environment)
     # 3: a date was refused and the picture shows the prompt that follows,
     # as wanted when the test is of that prompt.
     check(completed.returncode in (0, 3),

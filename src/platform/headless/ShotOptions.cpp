@@ -99,6 +99,8 @@ ShotOptions parseShotOptions(std::span<const char* const> arguments)
         } else if (option.name == "--aspect") {
             refuseValue();
             options.aspect = true;
+        } else if (option.name == "--bio-file") {
+            options.bioFile = valueOf();
         } else if (option.name == "--palette") {
             const std::string value = valueOf();
             const std::optional<PaletteChoice> palette = paletteChoiceFromWord(value);

@@ -16,7 +16,7 @@ public:
 };
 
 // biorhythm-shot [--keys TEXT] [--today DATE] [--scale N] [--aspect] [--palette ega|high-contrast]
-//                --out FILE.png [--] [ARGUMENT ...]
+//                [--bio-file FILE] --out FILE.png [--] [ARGUMENT ...]
 // Each option with a value takes it as the next argument or after an "="
 // (--out=FILE.png).
 struct ShotOptions {
@@ -28,6 +28,10 @@ struct ShotOptions {
     // As given: the program's own date reading decides what it means.
     std::optional<std::string> today;
     std::string outputPath;
+    // Read for the birth date where the program's arguments give none and
+    // no "bio" is in the current directory, as the window reads the birth
+    // date it remembers; never read unless given.
+    std::optional<std::string> bioFile;
     std::vector<std::string> programArguments;
     // Every screen pixel becomes scale x scale pixels (after the stretch to
     // 4:3 when aspect is set).
@@ -47,6 +51,7 @@ ShotOptions parseShotOptions(std::span<const char* const> arguments);
 
 inline constexpr const char* shotUsage =
     "usage: biorhythm-shot [--keys TEXT] [--today DATE] [--scale N] [--aspect]\n"
-    "                      [--palette ega|high-contrast] --out FILE.png [--] [ARGUMENT ...]";
+    "                      [--palette ega|high-contrast] [--bio-file FILE] --out FILE.png\n"
+    "                      [--] [ARGUMENT ...]";
 
 } // namespace biorhythm

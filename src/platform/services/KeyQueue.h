@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
 
@@ -20,11 +21,16 @@ public:
         }
         std::string key = std::move(keys_.front());
         keys_.pop_front();
+        ++readCount_;
         return key;
     }
+    // How many keys the program has taken so far, so that a back end can
+    // tell when the next one after a moment was read.
+    std::uint64_t readCount() const noexcept { return readCount_; }
 
 private:
     std::deque<std::string> keys_;
+    std::uint64_t readCount_ = 0;
 };
 
 // Keys without a character, as code 0 followed by one of these scan codes.

@@ -142,7 +142,14 @@ std::string StandardServices::commandLineText()
 
 void StandardServices::openTextFile(std::string_view name)
 {
-    file_.open(name);
+    try {
+        file_.open(name);
+    } catch (const ProgramFailure& failure) {
+        if (failure.code() != FailureCode::fileNotFound || fallbackFile_.empty()) {
+            throw;
+        }
+        file_.open(fallbackFile_);
+    }
 }
 
 std::string StandardServices::readTextLine()

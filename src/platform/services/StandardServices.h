@@ -49,6 +49,11 @@ public:
     // The line being typed as it stands; once entered, the whole line.
     const std::string& typedLine() const noexcept { return typedLine_; }
 
+    // The file opened in place of one that is not found (or is no readable
+    // regular file): the window's remembered birth date where no "bio" is
+    // in the current directory. None when empty.
+    void setFallbackFile(std::string path) { fallbackFile_ = std::move(path); }
+
     const EmulatedScreen& screen() const noexcept { return screen_; }
     bool graphicsSelected() const noexcept { return graphicsSelected_; }
     KeyQueue& keys() noexcept { return keys_; }
@@ -61,6 +66,7 @@ private:
     KeyQueue keys_;
     TextFile file_;
     std::string commandLine_;
+    std::string fallbackFile_;
     Clock clock_;
     std::string typedLine_;
     bool graphicsSelected_ = false;

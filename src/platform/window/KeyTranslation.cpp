@@ -21,6 +21,7 @@ constexpr char tabCode = 9;
 // and V keys on any layout.
 constexpr char closeControlCode = 17;
 constexpr char pasteControlCode = 22;
+constexpr char keepBirthDateControlCode = 2;
 
 // The text of a text input event, which fills a fixed buffer and ends at
 // its first zero byte.
@@ -161,6 +162,9 @@ TranslatedEvent translateKeyDown(const SDL_KeyboardEvent& keyEvent)
     if (key == SDLK_PRINTSCREEN || (controlHeld && key == SDLK_F5)) {
         return once(WindowCommand::saveScreen);
     }
+    if (controlHeld && !altHeld && key == SDLK_F1) {
+        return once(WindowCommand::showHelp);
+    }
     if (std::optional<std::string> named = namedKey(key)) {
         return TranslatedEvent{.keys = {std::move(*named)}};
     }
@@ -177,6 +181,9 @@ TranslatedEvent translateKeyDown(const SDL_KeyboardEvent& keyEvent)
             }
             if (*control == std::string(1, pasteControlCode)) {
                 return once(WindowCommand::paste);
+            }
+            if (*control == std::string(1, keepBirthDateControlCode)) {
+                return once(WindowCommand::keepBirthDate);
             }
             return TranslatedEvent{.keys = {std::move(*control)}};
         }

@@ -7,7 +7,8 @@
 
 namespace biorhythm {
 
-// The keys the window keeps for itself, which the program never sees.
+// The keys the window keeps for itself, which the program never sees (the
+// help lists them from windowKeys, WindowKeys.h).
 enum class WindowCommand {
     none,
     toggleFullscreen, // F11, Alt+Enter
@@ -17,6 +18,8 @@ enum class WindowCommand {
     switchPalette,    // Ctrl+F10: the EGA colours or high contrast
     paste,            // Ctrl+V, Ctrl+Shift+V, Shift+Insert: the clipboard
     pasteSelection,   // the middle mouse button: the primary selection
+    showHelp,         // Ctrl+F1: the window's keys, until the next key
+    keepBirthDate,    // Ctrl+B: keep the chart's birth date, or forget it
 };
 
 // What one SDL event means at the keyboard (or the mouse): the PC keys it types (one

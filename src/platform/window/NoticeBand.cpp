@@ -1,6 +1,8 @@
 #include "platform/window/NoticeBand.h"
 
 #include "platform/screen/Glyphs.h"
+#include "platform/text/CodePage437Text.h"
+#include "platform/window/WindowText.h"
 
 #include <algorithm>
 
@@ -8,9 +10,6 @@ namespace biorhythm {
 
 namespace {
 
-// The program's own light grey on its blue.
-constexpr std::uint32_t textColour = 0xAAAAAA;
-constexpr std::uint32_t bandColour = 0x0000AA;
 // At 1080 rows a glyph is drawn twice its size: about the share of the
 // height a screen row of text has in the picture.
 constexpr int rowsPerScale = 540;
@@ -31,6 +30,27 @@ int glyphScale(PixelSize output, std::size_t characterCount)
 
 } // namespace
 
+std::string fittedBandText(const BandText& band, PixelSize output)
+{
+    std::string text = codePage437FromUtf8(band.text);
+    const long long fitting = output.width / glyphWidth - 2LL * marginGlyphs;
+    if (fitting <= 0) {
+        return {};
+    }
+    const auto room = static_cast<std::size_t>(fitting);
+    if (text.size() <= room) {
+        return text;
+    }
+    constexpr std::string_view cut = "...";
+    const std::size_t fixed = std::min(band.fixedLength.value_or(room), text.size());
+    if (!band.fixedLength || fixed + cut.size() >= room) {
+        text.resize(room);
+        return text;
+    }
+    const std::size_t tail = room - fixed - cut.size();
+    return text.substr(0, fixed) + std::string(cut) + text.substr(text.size() - tail);
+}
+
 int noticeBandHeight(PixelSize output, std::size_t characterCount)
 {
     const int scale = glyphScale(output, characterCount);
@@ -48,33 +68,11 @@ void paintNoticeBand(std::string_view codePage437Text, PixelSize output, std::ui
     const int scale = glyphScale(output, codePage437Text.size());
     const int bandTop = output.height - bandHeight;
     const int textTop = bandTop + (bandHeight - glyphHeight * scale) / 2;
-    const auto width = static_cast<std::size_t>(output.width);
-    for (int y = bandTop; y < output.height; ++y) {
-        std::uint32_t* const row = pixels + static_cast<std::size_t>(y) * pitch;
-        std::fill(row, row + width, bandColour);
-    }
+    fillWindowRectangle(PixelRectangle{0, bandTop, output.width, bandHeight}, windowTextBackground, output, pixels,
+                        pitch);
     const int textWidth = static_cast<int>(codePage437Text.size()) * glyphWidth * scale;
     const int textLeft = std::max(marginGlyphs * glyphWidth * scale, (output.width - textWidth) / 2);
-    for (int glyphRow = 0; glyphRow < glyphHeight; ++glyphRow) {
-        for (int copy = 0; copy < scale; ++copy) {
-            std::uint32_t* const row = pixels + static_cast<std::size_t>(textTop + glyphRow * scale + copy) * pitch;
-            for (std::size_t index = 0; index < codePage437Text.size(); ++index) {
-                const Glyph& glyph = glyphTable[static_cast<unsigned char>(codePage437Text[index])];
-                const std::uint8_t bits = glyph[static_cast<std::size_t>(glyphRow)];
-                const int glyphLeft = textLeft + static_cast<int>(index) * glyphWidth * scale;
-                for (int column = 0; column < glyphWidth * scale; ++column) {
-                    const int x = glyphLeft + column;
-                    if (x >= output.width) {
-                        break;
-                    }
-                    const bool lit = ((bits >> (7 - column / scale)) & 1u) != 0;
-                    if (lit) {
-                        row[x] = textColour;
-                    }
-                }
-            }
-        }
-    }
+    paintWindowText(codePage437Text, textLeft, textTop, scale, output, pixels, pitch);
 }
 
 } // namespace biorhythm

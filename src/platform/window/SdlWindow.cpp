@@ -5,6 +5,7 @@
 #include "platform/window/ComposeCache.h"
 #include "platform/window/DisplayFailureMessage.h"
 #include "platform/window/DisplayLoss.h"
+#include "platform/window/HelpOverlay.h"
 #include "platform/window/NoticeBand.h"
 #include "platform/window/VideoDriverChoice.h"
 #include "platform/window/WaylandLog.h"
@@ -102,6 +103,20 @@ bool waylandDriver()
     return driver != nullptr && std::string_view(driver) == "wayland";
 }
 
+// Where a window may be: the usable part of every display.
+std::vector<PixelRectangle> usableDesktops()
+{
+    std::vector<PixelRectangle> desktops;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int display = 0; display < count; ++display) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayUsableBounds(display, &bounds) == 0) {
+            desktops.push_back(PixelRectangle{bounds.x, bounds.y, bounds.w, bounds.h});
+        }
+    }
+    return desktops;
+}
+
 } // namespace
 
 SdlWindow::VideoSubsystem::VideoSubsystem()
@@ -171,7 +186,10 @@ SdlWindow::SdlWindow(const WindowSettings& settings) : scaling_(settings.scaling
     // In the same units as a window's size: on a Wayland output the
     // compositor scales, the compositor's units, several device pixels each.
     const PixelRectangle usable{usableBounds.x, usableBounds.y, usableBounds.w, usableBounds.h};
-    if (desktopKnown) {
+    const std::optional<PixelRectangle> restored = restoredWindowPlace(settings.windowPlace, usableDesktops());
+    if (restored) {
+        place = *restored;
+    } else if (desktopKnown) {
         place = initialWindowPlace(usable);
     }
     const Uint32 fullscreenFlag = settings.fullScreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u;
@@ -180,7 +198,8 @@ SdlWindow::SdlWindow(const WindowSettings& settings) : scaling_(settings.scaling
     if (!window_) {
         failToOpen();
     }
-    if (desktopKnown) {
+    // A place kept from the last run is the user's: it is not fitted again.
+    if (desktopKnown && !restored) {
         usableDesktop_ = usable;
     }
     matchColourMap(window_.get());
@@ -198,8 +217,6 @@ SdlWindow::SdlWindow(const WindowSettings& settings) : scaling_(settings.scaling
 
     showsChangesOnlyWithAFrame_ = waylandDriver();
 
-    // Nothing here follows the mouse; its motion would only wake the wait.
-    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_StartTextInput();
 }
 
@@ -303,13 +320,44 @@ void SdlWindow::setPalette(PaletteChoice palette)
     drawnSurface_ = nullptr;
 }
 
-void SdlWindow::setNotice(std::string codePage437Text)
+void SdlWindow::setNotice(BandText band)
 {
-    notice_ = std::move(codePage437Text);
+    notice_ = std::move(band);
     // Drawn only in full screen; switching to it draws everything anew.
     if (fullscreen()) {
         drawnSurface_ = nullptr;
     }
+}
+
+void SdlWindow::setOverlay(std::vector<std::string> codePage437Lines)
+{
+    overlay_ = std::move(codePage437Lines);
+    drawnSurface_ = nullptr;
+}
+
+void SdlWindow::showPointer(bool shown)
+{
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+std::optional<PixelRectangle> SdlWindow::windowedPlace() const
+{
+    if (fullscreen()) {
+        return std::nullopt;
+    }
+    PixelRectangle place{};
+    SDL_GetWindowPosition(window_.get(), &place.x, &place.y);
+    SDL_GetWindowSize(window_.get(), &place.width, &place.height);
+    // A window opened at a place has its frame's corner there, and SDL
+    // gives its place as its inside's less the frame: the place kept is the
+    // one to open at, so that the window comes back where it was instead of
+    // a frame further each run.
+    FrameBorders borders{};
+    if (SDL_GetWindowBordersSize(window_.get(), &borders.top, &borders.left, &borders.bottom, &borders.right) == 0) {
+        place.x -= borders.left;
+        place.y -= borders.top;
+    }
+    return place;
 }
 
 void SdlWindow::toggleFullscreen()
@@ -365,8 +413,11 @@ void SdlWindow::draw(SDL_Surface& surface)
         scaler_->scale(colourNumbers_, shownPalette(palette_, paletteChoice_),
                        pixels + static_cast<std::size_t>(shown.y) * pitch + static_cast<std::size_t>(shown.x), pitch);
     }
-    if (!notice_.empty() && fullscreen()) {
-        paintNoticeBand(notice_, output, pixels, pitch);
+    if (!notice_.text.empty() && fullscreen()) {
+        paintNoticeBand(fittedBandText(notice_, output), output, pixels, pitch);
+    }
+    if (!overlay_.empty()) {
+        paintHelpOverlay(overlay_, output, pixels, pitch);
     }
     if (!direct) {
         SDL_BlitSurface(convertedSurface_.get(), nullptr, &surface, nullptr);

@@ -3,6 +3,7 @@
 #include "platform/screen/PaletteChoice.h"
 #include "platform/screen/SharpScaling.h"
 #include "platform/screen/WindowGeometry.h"
+#include "platform/window/NoticeBand.h"
 #include "platform/window/WindowCanvas.h"
 #include "platform/window/WindowSettings.h"
 
@@ -50,10 +51,18 @@ public:
     // the next show() or redraw().
     void setPalette(PaletteChoice palette);
     PaletteChoice palette() const noexcept { return paletteChoice_; }
-    // A line (code page 437) shown across the bottom of the window while in
-    // full screen, or none when empty; takes effect at the next show() or
+    // A line shown across the bottom of the window while in full screen, or
+    // none when its text is empty; takes effect at the next show() or
     // redraw().
-    void setNotice(std::string codePage437Text);
+    void setNotice(BandText band);
+    // Lines (code page 437) shown in a box over the picture, in a window and
+    // in full screen, or none when empty; takes effect at the next show()
+    // or redraw().
+    void setOverlay(std::vector<std::string> codePage437Lines);
+    void showPointer(bool shown);
+    // The window's inside, where it is on the desktop, when not in full
+    // screen.
+    std::optional<PixelRectangle> windowedPlace() const;
     // Makes the window smaller and moves it where, with the frame the
     // window manager put around it, it would not be wholly on the usable
     // desktop. The frame is known only some time after the window is shown,
@@ -97,7 +106,8 @@ private:
     bool shown_ = false;
     ScalingMode scaling_ = ScalingMode::sharp;
     PaletteChoice paletteChoice_ = PaletteChoice::ega;
-    std::string notice_;
+    BandText notice_;
+    std::vector<std::string> overlay_;
     bool showsChangesOnlyWithAFrame_ = false;
     std::vector<std::uint8_t> colourNumbers_;
     std::array<std::uint32_t, 16> palette_{};

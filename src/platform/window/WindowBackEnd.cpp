@@ -2,13 +2,15 @@
 
 #include "platform/screen/EmulatedScreen.h"
 #include "platform/text/CodePage437Text.h"
-#include "platform/window/DisplayLoss.h"
-#include "platform/window/KeyTranslation.h"
+#include "platform/text/EscapedText.h"
+#include "platform/window/HelpOverlay.h"
 #include "platform/window/PasteReport.h"
 #include "platform/window/PastedText.h"
+#include "platform/window/RememberedBirthDate.h"
 #include "platform/window/Screenshot.h"
 #include "platform/window/SdlWindow.h"
 #include "platform/window/SettingsFile.h"
+#include "platform/window/WindowEvents.h"
 #include "runtime/ProgramFailure.h"
 
 #include <SDL.h>
@@ -29,61 +31,29 @@ namespace {
 // How long to pause where SDL cannot wait for events, so as never to spin.
 constexpr std::chrono::milliseconds idlePause{50};
 
-// How long the title names a saved screenshot, a new scaling mode or palette.
-constexpr std::chrono::seconds titleNoticeTime{2};
+constexpr const char* startHint = "Biorhythms - Ctrl+F1: the window's keys";
 
-// What the events of one wait ask of the window besides keys.
-struct EventOutcome {
-    bool redraw = false;
-    bool reload = false;
-    // A key the window keeps, or one that typed something.
-    bool keyPressed = false;
-    WindowCommand command = WindowCommand::none;
-};
-
-EventOutcome handleEvent(const SDL_Event& event, SdlWindow& window, KeyQueue& keys)
+std::vector<std::string> inCodePage437(const std::vector<std::string>& lines)
 {
-    EventOutcome outcome;
-    switch (event.type) {
-    case SDL_QUIT:
-        if (window.displayLost()) {
-            reportLostCompositor();
-            throw ProgramStop(1);
-        }
-        throw ProgramStop(0);
-    case SDL_WINDOWEVENT:
-        window.fitFrame();
-        switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-            throw ProgramStop(0);
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED:
-            outcome.redraw = true;
-            break;
-        // The window's pixels are made anew: the picture is drawn again.
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-            outcome.reload = true;
-            break;
-        default:
-            outcome.redraw = window.showsChangesOnlyWithAFrame();
-            break;
-        }
-        return outcome;
-    default:
-        break;
+    std::vector<std::string> converted;
+    converted.reserve(lines.size());
+    for (const std::string& line : lines) {
+        converted.push_back(codePage437FromUtf8(line));
     }
-    TranslatedEvent translated = translateEvent(event);
-    if (translated.command == WindowCommand::close) {
-        throw ProgramStop(0);
-    }
-    outcome.command = translated.command;
-    outcome.keyPressed = translated.command != WindowCommand::none || !translated.keys.empty();
-    for (std::string& key : translated.keys) {
-        keys.push(std::move(key));
-    }
-    return outcome;
+    return converted;
+}
+
+std::filesystem::path picturesDirectory()
+{
+    return screenshotDirectory(PicturesEnvironment{.picturesDirectory = std::getenv("XDG_PICTURES_DIR"),
+                                                   .home = std::getenv("HOME"),
+                                                   .configHome = std::getenv("XDG_CONFIG_HOME")});
+}
+
+void tellStandardError(const std::string& line)
+{
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
 }
 
 // Rounded up, so that a wait never ends just before its deadline and then
@@ -110,19 +80,33 @@ void WindowBackEnd::openGraphicsDisplay()
         settingsPath_ = settingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
         LoadedSettings loaded = settingsPath_ ? loadSettings(*settingsPath_) : LoadedSettings{};
         if (!loaded.message.empty()) {
-            std::fprintf(stderr, "%s\n", loaded.message.c_str());
-            std::fflush(stderr);
+            tellStandardError(loaded.message);
+            settingsFileFaulty_ = true;
         }
         settings_ = loaded.settings;
         if (!loaded.keepable) {
             settingsPath_.reset();
         }
+        windowPlace_ = settings_->windowPlace;
     }
-    replaceWindow(std::make_unique<SdlWindow>(*settings_));
+    WindowSettings opening = *settings_;
+    opening.windowPlace = windowPlace_;
+    replaceWindow(std::make_unique<SdlWindow>(opening));
+    if (!hintGiven_) {
+        hintGiven_ = true;
+        notices_.start(startHint, Clock::now());
+    }
+    state_.pointer.opened(window_->fullscreen(), Clock::now());
 }
 
 void WindowBackEnd::restoreStartDisplay()
 {
+    // A file that could not be understood is left for its owner to mend
+    // until a setting is changed on purpose; the window's place alone does
+    // not count.
+    if (window_ && !settingsFileFaulty_) {
+        keepSettings();
+    }
     replaceWindow(nullptr);
     console_.restore();
 }
@@ -142,6 +126,7 @@ void WindowBackEnd::waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,
         std::this_thread::sleep_for(timeout.value_or(idlePause));
         return;
     }
+    notices_.keysRead(keys.readCount());
     // A look without waiting comes while the program is still drawing; the
     // picture is shown once, when it waits, and a window uncovered before
     // then waits for it too.
@@ -152,25 +137,14 @@ void WindowBackEnd::waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,
     drainEvents(screen, keys, waits, chooseWait(screen, waits, timeout));
 }
 
-void WindowBackEnd::showRefusal(std::string message)
+void WindowBackEnd::showRefusal(std::string message, std::uint64_t keysRead)
 {
-    refusal_ = std::move(message);
-    if (window_) {
-        state_.refusalShown = false;
-    }
+    notices_.refuse(std::move(message), keysRead);
 }
 
 void WindowBackEnd::showChanges(const EmulatedScreen& screen)
 {
-    if (!refusal_.empty() && !state_.refusalShown) {
-        window_->setTitle(refusal_);
-        window_->setNotice(codePage437FromUtf8(refusal_));
-        state_.titleRestoreAt.reset();
-        state_.bandGoesWithTitle = false;
-        state_.refusalShown = true;
-        // Only full screen draws it into the window's pixels.
-        state_.reloadPending = state_.reloadPending || window_->fullscreen();
-    }
+    applyNotices();
     if (state_.shownChangeCount != screen.changeCount()) {
         window_->show(screen);
         state_.shownChangeCount = screen.changeCount();
@@ -181,6 +155,44 @@ void WindowBackEnd::showChanges(const EmulatedScreen& screen)
     }
     state_.redrawPending = false;
     state_.reloadPending = false;
+}
+
+void WindowBackEnd::applyNotices()
+{
+    const Clock::time_point now = Clock::now();
+    notices_.expire(now);
+    // The band first: once the title tells of a notice, the band shows it
+    // too, so whoever watches the title sees both.
+    BandText band = notices_.band();
+    if (band != state_.shownBand) {
+        window_->setNotice(band);
+        state_.shownBand = std::move(band);
+        // The pixels last shown, with the band: a screen still being drawn
+        // is shown only once it is whole.
+        if (window_->fullscreen()) {
+            window_->redraw();
+        }
+    }
+    std::string title = notices_.title();
+    if (title != state_.shownTitle) {
+        window_->setTitle(title);
+        state_.shownTitle = std::move(title);
+    }
+    const bool pointerShown = state_.pointer.shown(now);
+    if (pointerShown != state_.pointerShown) {
+        window_->showPointer(pointerShown);
+        state_.pointerShown = pointerShown;
+    }
+}
+
+std::optional<WindowBackEnd::Clock::time_point> WindowBackEnd::nextWake() const
+{
+    std::optional<Clock::time_point> wake = notices_.nextChange();
+    const std::optional<Clock::time_point> pointer = state_.pointer.nextChange(Clock::now());
+    if (pointer && (!wake || *pointer < *wake)) {
+        wake = pointer;
+    }
+    return wake;
 }
 
 std::optional<std::chrono::milliseconds> WindowBackEnd::chooseWait(const EmulatedScreen& screen, bool waits,
@@ -205,9 +217,8 @@ void WindowBackEnd::drainEvents(const EmulatedScreen& screen, KeyQueue& keys, bo
     const std::size_t keyCountBefore = keys.size();
     const Clock::time_point deadline = Clock::now() + timeout.value_or(std::chrono::milliseconds{0});
     while (true) {
-        restoreTitleWhenDue();
-        // The wait also ends when the title is due back.
-        std::optional<Clock::time_point> wakeAt = state_.titleRestoreAt;
+        // The wait also ends when a notice or the pointer is due to change.
+        std::optional<Clock::time_point> wakeAt = nextWake();
         if (timeout && (!wakeAt || deadline < *wakeAt)) {
             wakeAt = deadline;
         }
@@ -223,51 +234,20 @@ void WindowBackEnd::drainEvents(const EmulatedScreen& screen, KeyQueue& keys, bo
             const int remaining = waitMilliseconds(*wakeAt - Clock::now());
             eventWaiting = remaining > 0 ? SDL_WaitEventTimeout(&event, remaining) : SDL_PollEvent(&event);
         }
-        EventOutcome outcome;
+        bool reload = false;
+        bool redraw = false;
         while (eventWaiting != 0) {
             state_.lastLookFoundNothing = false;
-            const EventOutcome one = handleEvent(event, *window_, keys);
-            outcome.redraw = outcome.redraw || one.redraw;
-            outcome.reload = outcome.reload || one.reload;
-            if (one.keyPressed && dismissRefusal()) {
-                outcome.reload = true;
-            }
-            switch (one.command) {
-            case WindowCommand::toggleFullscreen:
-                window_->toggleFullscreen();
-                keepSettings();
-                break;
-            case WindowCommand::cycleScaling:
-                window_->setScaling(nextScalingMode(window_->scaling()));
-                outcome.reload = true;
-                showTitleForAWhile(std::string(scalingModeTitle(window_->scaling())));
-                keepSettings();
-                break;
-            case WindowCommand::switchPalette:
-                switchPalette();
-                outcome.reload = true;
-                break;
-            case WindowCommand::saveScreen:
-                saveScreen(screen);
-                break;
-            case WindowCommand::paste:
-                paste(PasteSource::clipboard, keys);
-                break;
-            case WindowCommand::pasteSelection:
-                paste(PasteSource::primary, keys);
-                break;
-            case WindowCommand::close:
-            case WindowCommand::none:
-                break;
-            }
+            handleOne(event, screen, keys, reload, redraw);
             eventWaiting = SDL_PollEvent(&event);
         }
+        applyNotices();
         if (!waits) {
-            state_.redrawPending = state_.redrawPending || outcome.redraw;
-            state_.reloadPending = state_.reloadPending || outcome.reload;
-        } else if (outcome.reload) {
+            state_.redrawPending = state_.redrawPending || redraw;
+            state_.reloadPending = state_.reloadPending || reload;
+        } else if (reload) {
             window_->show(screen);
-        } else if (outcome.redraw) {
+        } else if (redraw) {
             window_->redraw();
         }
         if (keys.size() > keyCountBefore || (timeout && Clock::now() >= deadline)) {
@@ -276,102 +256,186 @@ void WindowBackEnd::drainEvents(const EmulatedScreen& screen, KeyQueue& keys, bo
     }
 }
 
+void WindowBackEnd::handleOne(const SDL_Event& event, const EmulatedScreen& screen, KeyQueue& keys, bool& reload,
+                              bool& redraw)
+{
+    if (takenByHelp(event)) {
+        return;
+    }
+    const EventOutcome outcome = handleWindowEvent(event, *window_, keys);
+    redraw = redraw || outcome.redraw;
+    reload = reload || outcome.reload;
+    if (outcome.moved) {
+        state_.pointer.moved(Clock::now());
+    }
+    if (event.type == SDL_WINDOWEVENT) {
+        if (std::optional<PixelRectangle> place = window_->windowedPlace()) {
+            windowPlace_ = place;
+        }
+    }
+    runCommand(outcome.command, screen, keys, reload);
+}
+
+void WindowBackEnd::runCommand(WindowCommand command, const EmulatedScreen& screen, KeyQueue& keys, bool& reload)
+{
+    switch (command) {
+    case WindowCommand::toggleFullscreen:
+        window_->toggleFullscreen();
+        state_.pointer.fullScreenChanged(window_->fullscreen(), Clock::now());
+        keepSettings();
+        break;
+    case WindowCommand::cycleScaling:
+        window_->setScaling(nextScalingMode(window_->scaling()));
+        reload = true;
+        tell(std::string(scalingModeTitle(window_->scaling())), BandText{});
+        keepSettings();
+        break;
+    case WindowCommand::saveScreen:
+        saveScreen(screen);
+        break;
+    case WindowCommand::switchPalette:
+        switchPalette();
+        reload = true;
+        break;
+    case WindowCommand::paste:
+        paste(PasteSource::clipboard, keys);
+        break;
+    case WindowCommand::pasteSelection:
+        paste(PasteSource::primary, keys);
+        break;
+    case WindowCommand::showHelp:
+        setHelp(true);
+        break;
+    case WindowCommand::keepBirthDate:
+        keepBirthDate();
+        break;
+    case WindowCommand::close:
+    case WindowCommand::none:
+        break;
+    }
+}
+
+bool WindowBackEnd::takenByHelp(const SDL_Event& event)
+{
+    if (event.type == SDL_TEXTINPUT && state_.textOfThatKeyPending) {
+        state_.textOfThatKeyPending = false;
+        return true;
+    }
+    if (event.type != SDL_KEYDOWN) {
+        return false;
+    }
+    state_.textOfThatKeyPending = false;
+    if (!state_.helpShown || modifierAlone(event)) {
+        return false;
+    }
+    setHelp(false);
+    // A key the window keeps still does its work (Ctrl+Q still ends the
+    // program); one for the program, or the help key, only took the help
+    // away, its text with it.
+    const WindowCommand command = translateEvent(event).command;
+    if (command != WindowCommand::none && command != WindowCommand::showHelp) {
+        return false;
+    }
+    state_.textOfThatKeyPending = true;
+    return true;
+}
+
+void WindowBackEnd::setHelp(bool shown)
+{
+    state_.helpShown = shown;
+    if (!shown) {
+        window_->setOverlay({});
+        window_->redraw();
+        return;
+    }
+    const auto shownPath = [](const std::optional<std::filesystem::path>& path) {
+        return path ? path->string() : std::string();
+    };
+    const WindowFolders folders{.screenshots = picturesDirectory().string(),
+                                .settings = shownPath(settingsPath_),
+                                .birthDate = shownPath(rememberedBirthDatePath_)};
+    window_->setOverlay(inCodePage437(helpLines(folders)));
+    // Over the pixels last shown: a screen still being drawn is shown only
+    // once it is whole.
+    window_->redraw();
+}
+
 void WindowBackEnd::saveScreen(const EmulatedScreen& screen)
 {
     ScreenshotReport report;
+    BandText band;
     try {
         const std::time_t now = std::time(nullptr);
         std::tm localTime{};
         localtime_r(&now, &localTime);
-        const std::filesystem::path directory =
-            screenshotDirectory(PicturesEnvironment{.picturesDirectory = std::getenv("XDG_PICTURES_DIR"),
-                                                    .home = std::getenv("HOME"),
-                                                    .configHome = std::getenv("XDG_CONFIG_HOME")});
-        report = savedScreenshotReport(saveScreenshot(screen, directory, localTime, window_->palette()));
+        const std::filesystem::path saved = saveScreenshot(screen, picturesDirectory(), localTime, window_->palette());
+        report = savedScreenshotReport(saved);
+        // The band is wide enough for the folder too: it keeps its end, the
+        // file's name, when it must be shortened.
+        constexpr std::string_view savedWord = "Saved ";
+        band = BandText{.text = std::string(savedWord) + escapedText(saved.string()), .fixedLength = savedWord.size()};
     } catch (const std::exception& error) {
         report = failedScreenshotReport(error.what());
+        band = BandText{.text = report.message.substr(report.message.find(": ") + 2), .fixedLength = std::nullopt};
     }
-    std::fprintf(stderr, "%s\n", report.message.c_str());
-    std::fflush(stderr);
-    showTitleForAWhile(report.title);
+    tellStandardError(report.message);
+    tell(report.title, band);
+}
+
+void WindowBackEnd::keepBirthDate()
+{
+    const BirthDateReport report = keepOrForgetBirthDate(rememberedBirthDatePath_, chartBirthDate_);
+    if (!report.message.empty()) {
+        tellStandardError(report.message);
+    }
+    tell(report.title, BandText{});
 }
 
 void WindowBackEnd::paste(PasteSource source, KeyQueue& keys)
 {
     ClipboardText text = clipboard_.read(source);
     if (const std::optional<PasteReport> report = pasteReport(text.outcome, source)) {
-        std::fprintf(stderr, "%s\n", report->message.c_str());
-        std::fflush(stderr);
-        showTitleForAWhile(report->title);
-        return;
+        tellStandardError(report->message);
+        tell(report->title, BandText{});
     }
     for (std::string& key : pastedKeys(text.text)) {
         keys.push(std::move(key));
     }
 }
 
-void WindowBackEnd::showTitleForAWhile(const std::string& title)
-{
-    window_->setTitle(title);
-    state_.titleRestoreAt = Clock::now() + titleNoticeTime;
-}
-
-// Full screen shows no title: the band names the palette there, for as
-// long as the title would.
 void WindowBackEnd::switchPalette()
 {
     window_->setPalette(otherPaletteChoice(window_->palette()));
-    const std::string title(paletteTitle(window_->palette()));
-    showTitleForAWhile(title);
-    window_->setNotice(codePage437FromUtf8(title));
-    state_.bandGoesWithTitle = true;
+    tell(std::string(paletteTitle(window_->palette())), BandText{});
     keepSettings();
 }
 
-bool WindowBackEnd::dismissRefusal()
+void WindowBackEnd::tell(const std::string& title, BandText band)
 {
-    if (refusal_.empty()) {
-        return false;
+    if (band.text.empty()) {
+        band.text = title;
     }
-    refusal_.clear();
-    if (!state_.refusalShown) {
-        return false;
-    }
-    state_.refusalShown = false;
-    window_->setTitle("");
-    window_->setNotice("");
-    return window_->fullscreen();
+    notices_.tell(title, std::move(band), Clock::now());
 }
 
 void WindowBackEnd::keepSettings()
 {
-    const WindowSettings now{
-        .scaling = window_->scaling(), .fullScreen = window_->fullscreen(), .palette = window_->palette()};
+    const WindowSettings now{.scaling = window_->scaling(),
+                             .fullScreen = window_->fullscreen(),
+                             .windowPlace = windowPlace_,
+                             .palette = window_->palette()};
     if (!settingsPath_ || now == settings_) {
         return;
     }
     settings_ = now;
+    settingsFileFaulty_ = false;
     try {
         saveSettings(*settingsPath_, now);
     } catch (const std::exception& error) {
         // Said once: the settings are kept no more in this run, rather than
         // the same failure named at every change.
-        std::fprintf(stderr, "biorhythm: cannot keep the window's settings: %s\n", error.what());
-        std::fflush(stderr);
+        tellStandardError(std::string("biorhythm: cannot keep the window's settings: ") + error.what());
         settingsPath_.reset();
-    }
-}
-
-void WindowBackEnd::restoreTitleWhenDue()
-{
-    if (state_.titleRestoreAt && Clock::now() >= *state_.titleRestoreAt) {
-        window_->setTitle("");
-        state_.titleRestoreAt.reset();
-        if (state_.bandGoesWithTitle) {
-            state_.bandGoesWithTitle = false;
-            window_->setNotice("");
-            window_->redraw();
-        }
     }
 }
 

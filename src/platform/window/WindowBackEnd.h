@@ -2,8 +2,14 @@
 
 #include "platform/services/DisplayBackEnd.h"
 #include "platform/window/ClipboardReader.h"
+#include "platform/window/KeyTranslation.h"
+#include "platform/window/NoticeBand.h"
+#include "platform/window/PointerHiding.h"
 #include "platform/window/TerminalConsole.h"
+#include "platform/window/WindowNotices.h"
 #include "platform/window/WindowSettings.h"
+
+#include <SDL_events.h>
 
 #include <chrono>
 #include <cstdint>
@@ -30,11 +36,11 @@ public:
     void restoreStartDisplay() override;
     // Closing the window (or Ctrl+Q) raises ProgramStop(0): it ends the
     // program as the answer "N" does. The screenshot key saves `screen` and
-    // says so on standard error and in the title for two seconds; the
-    // scaling key names the new mode there as long, and the palette key
-    // (Ctrl+F10) the new palette, in full screen on the band across the
-    // bottom too (gone with the last title shown). Paste types the
-    // clipboard's first line. A timed look waits until something arrives
+    // says so on standard error and, for two seconds, in the title (in full
+    // screen, the band); the scaling key and Ctrl+B say what they did there
+    // as long, and so does the palette key (Ctrl+F10) with the new palette.
+    // Paste types the clipboard's first line; Ctrl+F1 shows the window's
+    // keys over the picture until the next key. A timed look waits until something arrives
     // when the screen is as the last look left it and that look found
     // nothing.
     void waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,
@@ -43,8 +49,17 @@ public:
 
     // Shows `message` (UTF-8), the reason a date was refused, where the
     // user looks: in the title, and in full screen across the bottom of the
-    // window, from the next time the window is drawn until the next key.
-    void showRefusal(std::string message);
+    // window, from the next time the window is drawn until the program reads
+    // a key beyond the `keysRead` it had read by then. The window's own keys
+    // leave it there.
+    void showRefusal(std::string message, std::uint64_t keysRead);
+    // A chart of `birthDateText` (code page 437) is on the screen: Ctrl+B
+    // keeps it in, or forgets it from, the file at `rememberedBirthDatePath`.
+    void chartShown(std::string birthDateText) { chartBirthDate_ = std::move(birthDateText); }
+    void setRememberedBirthDatePath(std::optional<std::filesystem::path> path)
+    {
+        rememberedBirthDatePath_ = std::move(path);
+    }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -58,12 +73,14 @@ private:
         // Asked for by events met while the program was still drawing.
         bool redrawPending = false;
         bool reloadPending = false;
-        // When the window's own title comes back after a screenshot's.
-        std::optional<Clock::time_point> titleRestoreAt;
-        // Whether the band, which names a palette, goes with the title then.
-        bool bandGoesWithTitle = false;
-        // Whether this window shows refusal_ yet.
-        bool refusalShown = false;
+        // What the title and the band show now.
+        std::string shownTitle;
+        BandText shownBand;
+        bool pointerShown = true;
+        bool helpShown = false;
+        // The text that the key which took the help away may still type.
+        bool textOfThatKeyPending = false;
+        PointerHiding pointer;
     };
 
     void replaceWindow(std::unique_ptr<SdlWindow> window);
@@ -72,25 +89,35 @@ private:
                                                         std::optional<std::chrono::milliseconds> timeout);
     void drainEvents(const EmulatedScreen& screen, KeyQueue& keys, bool waits,
                      std::optional<std::chrono::milliseconds> timeout);
+    void handleOne(const SDL_Event& event, const EmulatedScreen& screen, KeyQueue& keys, bool& reload, bool& redraw);
+    void runCommand(WindowCommand command, const EmulatedScreen& screen, KeyQueue& keys, bool& reload);
+    // True when the event was a key that only took the help away.
+    bool takenByHelp(const SDL_Event& event);
+    void setHelp(bool shown);
     void saveScreen(const EmulatedScreen& screen);
+    void keepBirthDate();
     void paste(PasteSource source, KeyQueue& keys);
-    void showTitleForAWhile(const std::string& title);
     void switchPalette();
-    void restoreTitleWhenDue();
-    // True when a refusal was drawn in the window's pixels and is now taken
-    // away, so that they must be drawn again.
-    bool dismissRefusal();
+    void tell(const std::string& title, BandText band);
+    // Shows in the title, band and pointer what is due now.
+    void applyNotices();
+    std::optional<Clock::time_point> nextWake() const;
     void keepSettings();
 
     TerminalConsole console_;
     std::unique_ptr<SdlWindow> window_;
-    ClipboardReader clipboard_;
     WindowState state_;
     // Read once, when the first window opens.
     std::optional<WindowSettings> settings_;
     std::optional<std::filesystem::path> settingsPath_;
-    // The reason a date was last refused, until the next key.
-    std::string refusal_;
+    bool settingsFileFaulty_ = false;
+    WindowNotices notices_;
+    std::optional<std::string> chartBirthDate_;
+    std::optional<std::filesystem::path> rememberedBirthDatePath_;
+    // The window's place out of full screen, as last seen.
+    std::optional<PixelRectangle> windowPlace_;
+    bool hintGiven_ = false;
+    ClipboardReader clipboard_;
 };
 
 } // namespace biorhythm

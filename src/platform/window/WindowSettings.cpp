@@ -11,6 +11,10 @@ namespace {
 
 constexpr std::string_view scalingName = "scaling";
 constexpr std::string_view fullScreenName = "full-screen";
+constexpr std::string_view windowSizeName = "window-size";
+constexpr std::string_view windowPlaceName = "window-place";
+// No desktop is larger; a larger number is not one the program wrote.
+constexpr int largestCoordinate = 1 << 20;
 constexpr std::string_view paletteName = "palette";
 
 constexpr std::array<std::pair<ScalingMode, std::string_view>, 3> scalingWords = {{
@@ -50,6 +54,44 @@ std::optional<bool> answerFromWord(std::string_view word)
     return std::nullopt;
 }
 
+// A whole number from -largestCoordinate to largestCoordinate, all of `text`.
+std::optional<int> coordinateFromText(std::string_view text)
+{
+    const bool negative = text.starts_with('-');
+    if (negative) {
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.size() > 7) {
+        return std::nullopt;
+    }
+    int value = 0;
+    for (const char digit : text) {
+        if (digit < '0' || digit > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (digit - '0');
+    }
+    if (value > largestCoordinate) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+// "A<separator>B", as two coordinates.
+std::optional<std::pair<int, int>> coordinatePair(std::string_view text, char separator)
+{
+    const std::size_t split = text.find(separator);
+    if (split == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::optional<int> first = coordinateFromText(text.substr(0, split));
+    const std::optional<int> second = coordinateFromText(text.substr(split + 1));
+    if (!first || !second) {
+        return std::nullopt;
+    }
+    return std::pair{*first, *second};
+}
+
 std::string quoted(std::string_view text)
 {
     return "\"" + escapedText(text) + "\"";
@@ -80,6 +122,21 @@ std::string_view scalingModeTitle(ScalingMode mode)
     return "Scaling: sharp 4:3";
 }
 
+std::optional<PixelRectangle> restoredWindowPlace(const std::optional<PixelRectangle>& saved,
+                                                  const std::vector<PixelRectangle>& usableDesktops)
+{
+    if (!saved || saved->width <= 0 || saved->height <= 0) {
+        return std::nullopt;
+    }
+    for (const PixelRectangle& desktop : usableDesktops) {
+        if (saved->x >= desktop.x && saved->y >= desktop.y && saved->x + saved->width <= desktop.x + desktop.width
+            && saved->y + saved->height <= desktop.y + desktop.height) {
+            return saved;
+        }
+    }
+    return std::nullopt;
+}
+
 std::string_view paletteTitle(PaletteChoice palette)
 {
     return palette == PaletteChoice::highContrast ? "Palette: high contrast" : "Palette: EGA";
@@ -91,12 +148,19 @@ std::string formatWindowSettings(const WindowSettings& settings)
     text += std::string(scalingName) + "=" + std::string(scalingModeWord(settings.scaling)) + "\n";
     text += std::string(fullScreenName) + "=" + (settings.fullScreen ? "yes" : "no") + "\n";
     text += std::string(paletteName) + "=" + std::string(paletteChoiceWord(settings.palette)) + "\n";
+    if (const std::optional<PixelRectangle>& place = settings.windowPlace) {
+        text += std::string(windowSizeName) + "=" + std::to_string(place->width) + "x" + std::to_string(place->height)
+                + "\n";
+        text += std::string(windowPlaceName) + "=" + std::to_string(place->x) + "," + std::to_string(place->y) + "\n";
+    }
     return text;
 }
 
 ParsedWindowSettings parseWindowSettings(std::string_view text)
 {
     WindowSettings settings;
+    std::optional<std::pair<int, int>> size;
+    std::optional<std::pair<int, int>> place;
     int lineNumber = 0;
     const auto fault = [&lineNumber](const std::string& what) {
         return ParsedWindowSettings{.settings = {}, .fault = "line " + std::to_string(lineNumber) + ": " + what};
@@ -127,6 +191,16 @@ ParsedWindowSettings parseWindowSettings(std::string_view text)
                 return fault("full-screen is " + quoted(value) + ", not yes or no");
             }
             settings.fullScreen = *answer;
+        } else if (name == windowSizeName) {
+            size = coordinatePair(value, 'x');
+            if (!size || size->first <= 0 || size->second <= 0) {
+                return fault("window-size is " + quoted(value) + ", not WIDTHxHEIGHT");
+            }
+        } else if (name == windowPlaceName) {
+            place = coordinatePair(value, ',');
+            if (!place) {
+                return fault("window-place is " + quoted(value) + ", not X,Y");
+            }
         } else if (name == paletteName) {
             const std::optional<PaletteChoice> palette = paletteChoiceFromWord(value);
             if (!palette) {
@@ -136,6 +210,11 @@ ParsedWindowSettings parseWindowSettings(std::string_view text)
         } else {
             return fault("no setting is called " + quoted(name));
         }
+    }
+    // A size without a place, or a place without a size, is no place to
+    // open at: the first size and place are taken instead.
+    if (size && place) {
+        settings.windowPlace = PixelRectangle{place->first, place->second, size->first, size->second};
     }
     return ParsedWindowSettings{.settings = settings, .fault = {}};
 }

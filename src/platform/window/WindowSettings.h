@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace biorhythm {
 
@@ -13,6 +14,9 @@ namespace biorhythm {
 struct WindowSettings {
     ScalingMode scaling = ScalingMode::sharp;
     bool fullScreen = false;
+    // The window's place and size out of full screen (its inside, in the
+    // desktop's units), once it has been shown.
+    std::optional<PixelRectangle> windowPlace = std::nullopt;
     PaletteChoice palette = PaletteChoice::ega;
     friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
 };
@@ -23,6 +27,12 @@ std::string_view scalingModeWord(ScalingMode mode);
 std::string_view scalingModeTitle(ScalingMode mode);
 // The words for a palette in the window's title.
 std::string_view paletteTitle(PaletteChoice palette);
+
+// Where a window kept at `saved` opens again: there, when all of it lies on
+// one of the `usableDesktops`, else nowhere (the window takes its first size
+// and place as on a first run).
+std::optional<PixelRectangle> restoredWindowPlace(const std::optional<PixelRectangle>& saved,
+                                                  const std::vector<PixelRectangle>& usableDesktops);
 
 // The settings file's text: one "name=value" a line.
 std::string formatWindowSettings(const WindowSettings& settings);

@@ -34,6 +34,16 @@ TEST(ShotOptions, OptionsThenTheProgramsArguments)
     EXPECT_TRUE(parse({"--out", "c.png"}).programArguments.empty());
 }
 
+TEST(ShotOptions, TheBioFileIsReadOnlyWhenNamed)
+{
+    EXPECT_EQ(parse({"--out", "a.png"}).bioFile, std::nullopt);
+    EXPECT_EQ(parse({"--bio-file", "/home/ada/.config/biorhythm/bio", "--out", "a.png"}).bioFile,
+              "/home/ada/.config/biorhythm/bio");
+    const ShotOptions options = parse({"--bio-file=kept", "--out", "a.png", "--", "--bio-file"});
+    EXPECT_EQ(options.bioFile, "kept");
+    EXPECT_EQ(options.programArguments, (std::vector<std::string>{"--bio-file"}));
+}
+
 // Every option with a value takes it after "=" as well; the value may hold
 // "=" itself, or be empty.
 TEST(ShotOptions, ValuesAfterAnEqualsSign)
@@ -101,6 +111,7 @@ TEST(ShotOptions, BadCommandLinesAreRefusedByName)
         {{"--scale=\x1b[31m", "--out", "a.png"}, "not \"\\e[31m\""},
         {{"--scale", "", "--out", "a.png"}, "--scale"},
         {{"--out", "a.png", "--scale"}, "--scale"},
+        {{"--out", "a.png", "--bio-file"}, "--bio-file needs a value"},
         {{"--palette", "High-Contrast", "--out", "a.png"},
          "--palette wants ega or high-contrast, not \"High-Contrast\""},
         {{"--palette=", "--out", "a.png"}, "not \"\""},

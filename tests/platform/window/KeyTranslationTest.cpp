@@ -164,7 +164,14 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"Shift+Insert", keyDown(SDLK_INSERT, KMOD_LSHIFT), {}, WindowCommand::paste},
         TranslationCase{"Ctrl+Shift+Insert is the program's Ins", keyDown(SDLK_INSERT, KMOD_LSHIFT | KMOD_LCTRL),
                         {pcKey({0, 82})}},
-        TranslationCase{"Ctrl+Alt+V is AltGr, which types text", keyDown(SDLK_v, KMOD_LCTRL | KMOD_RALT), {}}),
+        TranslationCase{"Ctrl+Alt+V is AltGr, which types text", keyDown(SDLK_v, KMOD_LCTRL | KMOD_RALT), {}},
+        TranslationCase{"Ctrl+F1", keyDown(SDLK_F1, KMOD_LCTRL), {}, WindowCommand::showHelp},
+        TranslationCase{"held Ctrl+F1 shows the help once", keyDown(SDLK_F1, KMOD_RCTRL, SDL_SCANCODE_UNKNOWN, 1), {}},
+        TranslationCase{"Ctrl+F2 is the program's F2", keyDown(SDLK_F2, KMOD_LCTRL), {pcKey({0, 60})}},
+        TranslationCase{"Ctrl+B", keyDown(SDLK_b, KMOD_LCTRL), {}, WindowCommand::keepBirthDate},
+        TranslationCase{"Ctrl+B on a non-Latin layout goes by the key's place",
+                        keyDown(0x0438, KMOD_RCTRL, SDL_SCANCODE_B), {}, WindowCommand::keepBirthDate},
+        TranslationCase{"held Ctrl+B keeps once", keyDown(SDLK_b, KMOD_LCTRL, SDL_SCANCODE_UNKNOWN, 1), {}}),
     caseName);
 // clang-format on
 

@@ -112,5 +112,36 @@ TEST(NoticeBand, AnOutputTooSmallForOneGlyphRowIsLeftAlone)
     EXPECT_TRUE(std::ranges::all_of(painted.pixels, [](std::uint32_t pixel) { return pixel == untouched; }));
 }
 
+// A saved picture's path keeps "Saved " and its end, the file's name,
+// shortened from the left; other lines are cut at their end.
+TEST(NoticeBand, ALongLineIsFittedToTheBandAsItSays)
+{
+    const std::string path = "Saved /home/someone/a/very/deep/folder/of/pictures/biorhythm-2027-01-02-151900.png";
+    struct Case {
+        const char* what;
+        BandText band;
+        int width;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a path that fits", {path, 6}, 1920, path},
+        // 640 / 8 = 80 characters, less a glyph's margin each side.
+        {"a path shortened from the left", {path, 6}, 640, "Saved ..." + path.substr(path.size() - 69)},
+        {"a path in 40 characters", {path, 6}, 336, "Saved ..." + path.substr(path.size() - 31)},
+        {"a line cut at its end", {path, std::nullopt}, 336, path.substr(0, 40)},
+        {"no room beside the fixed part: cut at its end", {path, 6}, 80, path.substr(0, 8)},
+        {"no room at all", {path, 6}, 16, ""},
+    };
+    for (const Case& testCase : cases) {
+        const std::string fitted = fittedBandText(testCase.band, PixelSize{testCase.width, 480});
+        EXPECT_EQ(fitted, testCase.expected) << testCase.what;
+        EXPECT_LE(static_cast<int>(fitted.size()) * glyphWidth, std::max(0, testCase.width - 2 * glyphWidth))
+            << testCase.what;
+    }
+    // UTF-8 becomes code page 437, a code a character.
+    EXPECT_EQ(fittedBandText(BandText{"Saved /home/jos\xc3\xa9/x.png", 6}, PixelSize{640, 480}),
+              "Saved /home/jos\x82/x.png");
+}
+
 } // namespace
 } // namespace biorhythm

@@ -52,7 +52,7 @@ TEST(SettingsFile, SavedSettingsLoadBackAndTheirDirectoryIsMade)
 {
     const ScratchDirectory scratch;
     const std::filesystem::path path = scratch / "config/biorhythm/settings";
-    const WindowSettings settings{.scaling = ScalingMode::wholePixels, .fullScreen = true};
+    const WindowSettings settings{.scaling = ScalingMode::wholePixels, .fullScreen = true, .windowPlace = std::nullopt};
     saveSettings(path, settings);
     EXPECT_EQ(contentOf(path), formatWindowSettings(settings));
     EXPECT_EQ(namesIn(path.parent_path()), std::set<std::string>{"settings"}) << "nothing else left beside it";

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/screen/WindowGeometry.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace biorhythm {
+
+// The folders and files the window uses, for the help to name; each empty
+// when there is none.
+struct WindowFolders {
+    std::string screenshots;
+    std::string settings;
+    std::string birthDate;
+};
+
+// The help that Ctrl+F1 shows (UTF-8, a line each): every key of
+// windowKeys with what it does, then the folders.
+std::vector<std::string> helpLines(const WindowFolders& folders);
+
+// Paints `codePage437Lines` light grey on dark blue in a box in the middle
+// of `pixels` (0xRRGGBB, rows `pitch` apart), over whatever the window
+// shows: never into the emulated screen. Lines wider than the output are
+// cut short; lines beyond its height are left out.
+void paintHelpOverlay(const std::vector<std::string>& codePage437Lines, PixelSize output, std::uint32_t* pixels,
+                      std::size_t pitch);
+
+} // namespace biorhythm
