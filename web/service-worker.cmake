@@ -1,16 +1,21 @@
-# Writes the service worker with a cache name made of the site's contents:
+# Writes the service worker with the site's files, the SHA-256 of each, and a
+# cache name made of them:
 #   cmake -DSOURCE=sw.js -DOUTPUT=site/sw.js -DSITE=site -DFILES="a;b" -P service-worker.cmake
 cmake_minimum_required(VERSION 3.20)
 set(contents "")
-set(quoted "")
+set(entries "")
 foreach(name ${FILES})
   file(SHA256 ${SITE}/${name} digest)
   string(APPEND contents "${name} ${digest}\n")
-  list(APPEND quoted "'${name}'")
+  list(APPEND entries "['${name}', '${digest}']")
+  # The directory's own address is its index.html.
+  if(name STREQUAL "index.html")
+    list(APPEND entries "['./', '${digest}']")
+  endif()
 endforeach()
 string(SHA256 build "${contents}")
 string(SUBSTRING ${build} 0 16 build)
-list(JOIN quoted ", " files)
+list(JOIN entries ", " files)
 file(READ ${SOURCE} worker)
 string(REPLACE "@BUILD@" "${build}" worker "${worker}")
 string(REPLACE "@FILES@" "${files}" worker "${worker}")

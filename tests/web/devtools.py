@@ -171,11 +171,15 @@ class Browser:
                     self.events.put(data)
 
     def call(self, method, session=True, timeout=60, **parameters):
+        """Calls the method in the page's session, in the browser's (session
+        False) or in another tab's (its session id)."""
         with self.lock:
             self.next_id += 1
             message_id = self.next_id
         message = {"id": message_id, "method": method, "params": parameters}
-        if session and self.session:
+        if isinstance(session, str):
+            message["sessionId"] = session
+        elif session and self.session:
             message["sessionId"] = self.session
         self.writer.write(json.dumps(message).encode() + b"\0")
         deadline = time.monotonic() + timeout
@@ -208,12 +212,17 @@ class Browser:
             if event.get("method") == method and accept(event.get("params", {})):
                 return event.get("params", {})
 
-    def evaluate(self, expression, timeout=60):
-        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True,
+    def evaluate(self, expression, timeout=60, session=True):
+        result = self.call("Runtime.evaluate", session=session, expression=expression, returnByValue=True,
                            awaitPromise=True, timeout=timeout)
         if "exceptionDetails" in result:
             raise ProtocolError(f"{expression[:60]}...: {result['exceptionDetails']}")
         return result["result"].get("value")
+
+    def new_tab(self):
+        """Another tab of this browser: the same profile, so the same storage,
+        caches and service workers."""
+        return Tab(self)
 
     def screenshot(self):
         """The page as the user sees it, PNG bytes."""
@@ -237,3 +246,35 @@ class Browser:
 
     def __exit__(self, *exception):
         self.close()
+
+
+class Tab:
+    """A second tab of a Browser, driven as the browser's own page is (its
+    events arrive with the others')."""
+
+    def __init__(self, browser):
+        self.browser = browser
+        self.target = browser.call("Target.createTarget", url="about:blank", session=False)["targetId"]
+        self.session = browser.call("Target.attachToTarget", targetId=self.target, flatten=True,
+                                    session=False)["sessionId"]
+        self.events = browser.events
+        self.event_log = browser.event_log
+        self.downloads = browser.downloads
+        self.call("Page.enable")
+        self.call("Runtime.enable")
+
+    def call(self, method, session=True, timeout=60, **parameters):
+        return self.browser.call(method, session=self.session if session is True else session, timeout=timeout,
+                                 **parameters)
+
+    def evaluate(self, expression, timeout=60):
+        return self.browser.evaluate(expression, timeout=timeout, session=self.session)
+
+    def wait_for_event(self, method, timeout=60, accept=lambda parameters: True):
+        return self.browser.wait_for_event(method, timeout, accept)
+
+    def screenshot(self):
+        return base64.b64decode(self.call("Page.captureScreenshot", format="png")["data"])
+
+    def close(self):
+        self.browser.call("Target.closeTarget", targetId=self.target, session=False)

@@ -11,7 +11,7 @@ import os
 import numpy
 
 import webpage
-from webpage import BAR_HEIGHT, Page, check, pictures, wait_until
+from webpage import BAR_HEIGHT, SCREEN_HEIGHT, SCREEN_WIDTH, Page, TestFailure, check, pictures, wait_until
 
 # Noon of 15 March 1987 in UTC, and the same date as biorhythm-shot takes it.
 ROAD_DAY = 542808000000
@@ -20,13 +20,16 @@ ROAD_TODAY = "03-15-1987"
 
 def road_example(server, shot, scratch):
     """?9-15-73 on 15 March 1987, wrong keys at the question, y and a new
-    date, n, and any key starting the program again."""
+    date, n, and the status line's control starting the program again."""
     with Page(server, shot, scratch, clock=ROAD_DAY) as page:
         page.open("?9-15-73")
         road = page.expected("road", today=ROAD_TODAY, arguments=["9-15-73"])
         page.wait_for_screen(road, "the road example chart")
         check(page.text_of("status") == "", f"the line under the chart says {page.text_of('status')!r}")
 
+        # The page's other scripts follow the program through these events.
+        page.browser.evaluate("window.heard = []; for (const name of ['question asked', 'chart shown',"
+                              " 'program ended']) biorhythmPage.on(name, (detail) => heard.push([name, detail]))")
         page.type("x<Up><F1>")
         page.wait_for_screen(page.expected("wrong", keys="x<Up><F1>", today=ROAD_TODAY, arguments=["9-15-73"]),
                              "the question after three wrong keys")
@@ -39,11 +42,19 @@ def road_example(server, shot, scratch):
 
         page.type("n")
         page.wait_for_status(webpage.ENDED_TEXT)
+        heard = page.browser.evaluate("heard")
+        check(heard == [["question asked", "line"], ["chart shown", "9-15-73"], ["question asked", "question"],
+                        ["question asked", "key"], ["program ended", None]], f"the page's events were {heard}")
         cleared = page.canvas_colours()
         check(set(cleared) == {0}, "after n the screen is not cleared to black")
-        page.type("q")
-        page.wait_for_screen(road, "the road example again after a key started the program anew")
+        check(page.browser.evaluate("(() => { const control = document.getElementById('restart');"
+                                    " return control.parentNode.id === 'status-line' && !control.hidden"
+                                    " && control.offsetParent !== null; })()"),
+              "the status line has no control to start again")
+        page.click("restart")
+        page.wait_for_screen(road, "the road example again after Start again")
         page.wait_for_status("")
+        check(page.browser.evaluate("document.getElementById('restart').hidden"), "Start again stays")
         check(page.script_errors() == [], f"the page reported errors: {page.script_errors()}")
 
 
@@ -76,6 +87,9 @@ def refused_dates(server, shot, scratch):
                              "the entry screen after a command line that cannot be charted")
 
 
+PAGE_SCRIPT_RUNS = "Boolean(window.biorhythmPage)"
+
+
 def type_ahead(server, shot, scratch):
     """Keys typed before the program has even loaded answer its questions in
     order, as on a PC: the program's module is held back until they are in."""
@@ -83,6 +97,9 @@ def type_ahead(server, shot, scratch):
         page.browser.call("Fetch.enable", patterns=[{"urlPattern": "*biorhythm.wasm*"}])
         page.open(wait=False)
         paused = page.browser.wait_for_event("Fetch.requestPaused")
+        # The module is asked for from the page's head: the keys are typed
+        # once the page's script takes them.
+        check(wait_until(lambda: page.browser.evaluate(PAGE_SCRIPT_RUNS), 30), "page.js does not run")
         typed = r"9-15-73\r3-15-1987\rxy3-16-1987\r"
         page.type(typed)
         page.browser.call("Fetch.continueRequest", requestId=paused["requestId"])
@@ -95,6 +112,7 @@ def type_ahead(server, shot, scratch):
         page.browser.call("Fetch.enable", patterns=[{"urlPattern": "*biorhythm.wasm*"}])
         page.open("?9-15-73", wait=False)
         paused = page.browser.wait_for_event("Fetch.requestPaused")
+        check(wait_until(lambda: page.browser.evaluate(PAGE_SCRIPT_RUNS), 30), "page.js does not run")
         page.type("nq")
         page.browser.call("Fetch.continueRequest", requestId=paused["requestId"])
         page.wait_for_status(webpage.ENDED_TEXT)
@@ -230,24 +248,43 @@ def resizing(server, shot, scratch):
         page.wait_for_screen(road, "the road example chart")
         colours = set(numpy.unique(road.colours()).tolist())
         for width, height, scale in [(1500, 600, 1), (600, 1000, 1), (1000, 782, 1), (777, 555, 1),
-                                     (1283, 1001, 1), (400, 332, 1), (700, 532, 2), (641, 433, 1.5)]:
+                                     (1283, 1001, 1), (400, 332, 1), (700, 532, 2), (641, 433, 1.5),
+                                     (480, 392, 1), (330, 280, 1), (330, 280, 1.5)]:
             page.set_viewport(width, height, scale)
-            wanted = pictures.letterbox(width, height - BAR_HEIGHT)
-            wanted_box = [wanted.x, wanted.y, wanted.width, wanted.height]
 
-            def box():
+            def boxes():
                 return page.browser.evaluate(
-                    "(() => { const r = document.getElementById('screen').getBoundingClientRect();"
-                    " return [r.left, r.top, r.width, r.height]; })()")
+                    "['screen', 'bar'].map((id) => { const r = document.getElementById(id).getBoundingClientRect();"
+                    " return [r.left, r.top, r.width, r.height]; })")
 
-            check(wait_until(lambda: box() == wanted_box, 30),
-                  f"at {width} x {height} the screen stands at {box()}, not {wanted_box}")
+            def placed():
+                """The screen the largest 4:3 rectangle above the bar, the bar
+                across the bottom, as tall as its controls need."""
+                bar_height = boxes()[1][3]
+                wanted = pictures.letterbox(width, height - bar_height)
+                return boxes() == [[wanted.x, wanted.y, wanted.width, wanted.height],
+                                   [0, height - bar_height, width, bar_height]]
+
+            check(wait_until(placed, 30), f"at {width} x {height} the screen and the bar stand at {boxes()}")
+            bar_height = boxes()[1][3]
+            # Wide enough, the controls stand in one row, as ever.
+            check(width < 640 or bar_height == BAR_HEIGHT, f"at {width} x {height} the bar is {bar_height} px tall")
+            wanted = pictures.letterbox(width, height - bar_height)
             rendering = page.browser.evaluate(
                 "getComputedStyle(document.getElementById('screen')).imageRendering")
-            check(rendering == "pixelated", f"the screen is scaled with {rendering!r}")
+            sharp = wanted.width * scale >= SCREEN_WIDTH
+            check(rendering == ("pixelated" if sharp else "auto"),
+                  f"at {wanted.width} CSS px across, {scale} device pixels each, the screen is scaled with "
+                  f"{rendering!r}")
             capture = page.screenshot()
             check((capture.width, capture.height) == (round(width * scale), round(height * scale)),
                   f"the screenshot is {capture.width} x {capture.height}")
+            if not sharp:
+                # Smooth scaling to half the screen's pixels or more leaves
+                # every one of them a part in what is shown.
+                if scale == 1 and wanted.width * 2 >= SCREEN_WIDTH:
+                    check_every_pixel_shows(capture, wanted, scale, road)
+                continue
             if scale == 1:
                 comparison = pictures.compare(screen_area(capture), road)
                 check(comparison.matches, f"the screenshot at {width} x {height}: " + comparison.describe())
@@ -259,6 +296,24 @@ def resizing(server, shot, scratch):
             check(not blended, f"at {width} x {height} (x {scale}) the picture shows colours the chart does not "
                                f"have, blends: {sorted(blended)[:5]}")
             check(colours <= inside, f"at {width} x {height} (x {scale}) colours of the chart are missing")
+
+
+def check_every_pixel_shows(capture, wanted, scale, screen):
+    """Scaled down, every lit screen pixel still lights the device pixel that
+    covers its centre: nothing of a letter or a curve is dropped, as sharp
+    scaling to fewer pixels than the screen's would drop whole columns."""
+    lit = numpy.argwhere(screen.colours().reshape(SCREEN_HEIGHT, SCREEN_WIDTH) != 0)
+    left, top = round(wanted.x * scale), round(wanted.y * scale)
+    width, height = round(wanted.width * scale), round(wanted.height * scale)
+    shown = capture.pixels[top:top + height, left:left + width]
+    rows = ((lit[:, 0] + 0.5) * height / SCREEN_HEIGHT).astype(int)
+    columns = ((lit[:, 1] + 0.5) * width / SCREEN_WIDTH).astype(int)
+    colours = shown[rows, columns]
+    brightest = numpy.maximum(numpy.maximum(colours >> 16 & 255, colours >> 8 & 255), colours & 255)
+    dark = numpy.flatnonzero(brightest < 4)
+    if len(dark):
+        raise TestFailure(f"at {width} x {height} device pixels {len(dark)} lit screen pixels show black, the first "
+                          f"at x={lit[dark[0], 1]}, y={lit[dark[0], 0]}")
 
 
 SHORTCUTS = [

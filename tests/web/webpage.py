@@ -32,6 +32,7 @@ SERVE_HINT = "Serve this directory over http, for example with ./run --web, and 
 FROM_FILE_TEXT = ("This browser does not let a page opened from a file load its program (biorhythm.wasm). "
                   + SERVE_HINT)
 LOAD_FAILURE_START = "The page could not load its program, biorhythm.wasm ("
+RELOAD_HINT = "Reload the page to try again."
 STOPPED_START = "The program stopped and cannot go on"
 
 # Keys without a character: DevTools key name and Windows virtual key code.
@@ -111,11 +112,13 @@ class Page:
     fixed and every DevTools event it needs switched on."""
 
     def __init__(self, server, shot, scratch, width=1024, height=800, clock=None, time_zone="UTC",
-                 before_load=()):
+                 before_load=(), browser=None):
+        """With `browser` (a Page's browser) the page is another tab of that
+        browser, closed with the page."""
         self.server = server
         self.shot = shot
         self.scratch = scratch
-        self.browser = devtools.Browser(width, height)
+        self.browser = browser.new_tab() if browser is not None else devtools.Browser(width, height)
         self.browser.call("Emulation.setTimezoneOverride", timezoneId=time_zone)
         scripts = list(before_load)
         if clock is not None:
@@ -163,7 +166,9 @@ class Page:
         self.browser.evaluate(f"document.getElementById({json.dumps(element_id)}).click()")
 
     def text_of(self, element_id):
-        return self.browser.evaluate(f"document.getElementById({json.dumps(element_id)}).textContent")
+        """The element's text; None while the page is still being navigated
+        to and has no such element yet."""
+        return self.browser.evaluate(f"document.getElementById({json.dumps(element_id)})?.textContent ?? null")
 
     def canvas_colours(self):
         """The canvas's pixels as a flat array of 0xRRGGBB, row by row."""

@@ -38,8 +38,7 @@ EM_JS(void, pageChartShown, (const char* birthDate, int fromAddress, const char*
 // whether the day is critical.
 EM_JS(void, pageShowCycle, (const char* caption, float level, int rising, int critical),
       { Module.page.showCycle(UTF8ToString(caption), level, Boolean(rising), Boolean(critical)); });
-EM_JS(void, pageShowWords, (const char* rows, int questionAsked),
-      { Module.page.showWords(UTF8ToString(rows), Boolean(questionAsked)); });
+EM_JS(void, pageShowWords, (const char* rows, int awaited), { Module.page.showWords(UTF8ToString(rows), awaited); });
 EM_JS(void, pageShowTypedLine, (const char* line), { Module.page.showTypedLine(UTF8ToString(line)); });
 EM_JS(void, pageShowRefusal, (const char* reason), { Module.page.showRefusal(UTF8ToString(reason)); });
 EM_JS(void, pageShowStopped, (const char* reason), { Module.page.showStopped(UTF8ToString(reason)); });
@@ -137,9 +136,9 @@ void chartShown(const ChartFigures& figures)
     }
 }
 
-void showWords(const std::string& rows, bool questionAsked)
+void showWords(const std::string& rows, Awaited awaited)
 {
-    pageShowWords(rows.c_str(), questionAsked ? 1 : 0);
+    pageShowWords(rows.c_str(), static_cast<int>(awaited));
 }
 
 void showTypedLine(const std::string& line)

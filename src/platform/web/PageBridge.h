@@ -44,9 +44,12 @@ void offerPng(std::span<const std::uint8_t> png);
 // A chart is on the screen: its birth date, for the page to remember; the
 // address that opens it again; its cycles' figures, for its readers.
 void chartShown(const ChartFigures& figures);
-// The screen's text rows as printed, and whether they ask the chart's
-// question, for the page's readers and its answer buttons.
-void showWords(const std::string& rows, bool questionAsked);
+// What the program waits for, for the page's answer buttons and the
+// on-screen keyboard it asks for.
+enum class Awaited { anyKey = 0, answer = 1, line = 2 };
+// The screen's text rows as printed, and what the program waits for, for
+// the page's readers and its controls.
+void showWords(const std::string& rows, Awaited awaited);
 // The line being typed, as it stands.
 void showTypedLine(const std::string& line);
 // Why a date was refused, until the next key.

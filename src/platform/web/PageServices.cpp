@@ -66,21 +66,20 @@ void PageServices::endLine()
 
 bool PageServices::keyWaiting()
 {
-    tellPage();
+    tellPage(question_ ? page::Awaited::answer : page::Awaited::anyKey);
     return services_.keyWaiting();
 }
 
 std::string PageServices::readKey()
 {
-    tellPage();
+    tellPage(question_ ? page::Awaited::answer : page::Awaited::anyKey);
     return services_.readKey();
 }
 
 std::string PageServices::readLine()
 {
     question_ = false;
-    changed_ = true;
-    tellPage();
+    tellPage(page::Awaited::line);
     std::string line = services_.readLine();
     lineEntered();
     return line;
@@ -107,14 +106,15 @@ void PageServices::endProgram()
     rows_.clear();
     changed_ = true;
     services_.endProgram();
-    tellPage();
+    tellPage(page::Awaited::anyKey);
 }
 
-void PageServices::tellPage()
+void PageServices::tellPage(page::Awaited awaited)
 {
-    if (changed_) {
-        page::showWords(rows_.shownText(), question_);
+    if (changed_ || toldAwaited_ != awaited) {
+        page::showWords(rows_.shownText(), awaited);
         changed_ = false;
+        toldAwaited_ = awaited;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/services/ScreenServices.h"
 #include "platform/web/ChartFigures.h"
+#include "platform/web/PageBridge.h"
 #include "platform/web/RememberedFile.h"
 #include "platform/web/TextPage.h"
 
@@ -58,7 +59,7 @@ public:
     void endProgram() override;
 
 private:
-    void tellPage();
+    void tellPage(page::Awaited awaited);
     // The line typed stays in the rows where it was echoed.
     void lineEntered();
 
@@ -69,6 +70,7 @@ private:
     const std::string& typedLine_;
     bool question_ = false;
     bool changed_ = true;
+    std::optional<page::Awaited> toldAwaited_;
 };
 
 } // namespace biorhythm
