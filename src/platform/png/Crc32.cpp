@@ -35,13 +35,23 @@ constexpr CrcTables computeCrcTables() noexcept
     return tables;
 }
 
+#if defined(__EMSCRIPTEN__)
+// No constant expression, so that the tables are worked out at the first
+// check: a local initialized by one is initialized at compile time, and the
+// page would download the tables after all.
+CrcTables computeCrcTablesAtRunTime() noexcept
+{
+    return computeCrcTables();
+}
+#endif
+
 } // namespace
 
 std::uint32_t crc32Of(const std::uint8_t* bytes, std::size_t size)
 {
     static_assert(std::endian::native == std::endian::little);
 #if defined(__EMSCRIPTEN__)
-    static const CrcTables crcTables = computeCrcTables();
+    static const CrcTables crcTables = computeCrcTablesAtRunTime();
 #else
     static constexpr CrcTables crcTables = computeCrcTables();
 #endif
