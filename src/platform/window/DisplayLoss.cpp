@@ -32,7 +32,7 @@ std::string lostXServerMessage;
 // exit(), which destroys the line while another thread still writes it.
 int reportAndEnd(Display* /*display*/)
 {
-    static std::atomic_flag reported = ATOMIC_FLAG_INIT;
+    static std::atomic_flag reported;
     if (reported.test_and_set()) {
         // Another thread is ending the process.
         for (;;) {
