@@ -15,6 +15,7 @@ import os
 import signal
 import subprocess
 
+import pictures
 import wayland_test
 import xsession
 from xsession import check
@@ -283,11 +284,36 @@ def wayland_pastes(session, program, shot_program, shots, keep_directory):
             run.wait_for_screen(screen, description, os.path.join(keep_directory, "paste-wl-actual.ppm"))
             run.keys("key", "Escape")
 
+    def paste_large(screen, description):
+        # SDL reads a Wayland clipboard itself and gives up when the owner
+        # sends nothing for 14 ms, which wl-copy, writing 10 MB on a loaded
+        # machine, may do: the program then says so, and a paste again
+        # types the text. Either way the paste must end in one or the other.
+        for _ in range(3):
+            refusals = run.output().count("did not answer")
+            paste(None, "")
+
+            def typed_or_said():
+                whole = session.capture()
+                bounds = wayland_test.black_bounds(whole)
+                if bounds is not None and pictures.compare(wayland_test.crop(whole, bounds), screen,
+                                                           first_fault_only=True).matches:
+                    return "typed"
+                return "said" if run.output().count("did not answer") > refusals else None
+
+            outcome = xsession.wait_for(typed_or_said, f"{description}, or the word that it was called off",
+                                        xsession.SCREEN_SECONDS, run.report)
+            if outcome == "typed":
+                run.keys("key", "Escape")
+                return
+            xsession.note("the owner was too slow for SDL's clipboard reader; pasted again")
+        raise xsession.TestFailure(f"{description}: called off three times. {run.report()}")
+
     text, keys = LARGE_PASTES[0][1:]
     large = xsession.render_shot(shot_program, shots, "wayland-large", keys=keys)
     owner = WaylandOwner(session, environment, text)
     for attempt in ("first", "second"):
-        paste(large, f"a 10 MB line pasted on Wayland, the {attempt} time")
+        paste_large(large, f"a 10 MB line pasted on Wayland, the {attempt} time")
     owner.end()
 
     owner = WaylandOwner(session, environment, "9-15-73")
