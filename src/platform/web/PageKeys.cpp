@@ -1,7 +1,7 @@
 #include "platform/web/PageKeys.h"
 
-#include "platform/screen/Glyphs.h"
 #include "platform/services/KeyQueue.h"
+#include "platform/text/CodePage437.h"
 #include "platform/text/Utf8.h"
 
 #include <array>

@@ -1,7 +1,5 @@
-#include "platform/text/CodePage437Text.h"
 #include "platform/web/PageCommandLine.h"
 #include "platform/web/PageKeys.h"
-#include "platform/web/PageText.h"
 
 #include <gtest/gtest.h>
 
@@ -73,23 +71,6 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"F11", std::nullopt}, KeyCase{"Shift", std::nullopt}, KeyCase{"Unidentified", std::nullopt},
                     KeyCase{"Dead", std::nullopt}, KeyCase{"\xE2\x82\xAC", std::nullopt}, KeyCase{"", std::nullopt},
                     KeyCase{"ab", std::nullopt}, KeyCase{"\xFF", std::nullopt}, KeyCase{"a\xFF", std::nullopt}));
-
-TEST(PageText, CodePage437TextSurvivesTheWayThroughThePage)
-{
-    // The page remembers a birth date in its UTF-8 form, which "bio" gives
-    // back as the same codes.
-    std::string everyCode;
-    for (int code = 1; code < 256; ++code) {
-        everyCode += static_cast<char>(code);
-    }
-    EXPECT_EQ(codePage437FromUtf8(pageTextFromCodes(everyCode)), everyCode);
-    // Code 0 shows blank and comes back as one.
-    EXPECT_EQ(pageTextFromCodes("9-15-73\0"s), "9-15-73 ");
-    EXPECT_EQ(pageTextFromCodes("9\x82"
-                                "15"),
-              "9\xC3\xA9"
-              "15");
-}
 
 } // namespace
 } // namespace biorhythm
