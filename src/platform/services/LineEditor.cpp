@@ -2,6 +2,7 @@
 
 #include "platform/screen/EmulatedScreen.h"
 #include "platform/services/KeyQueue.h"
+#include "platform/text/LineLength.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,8 +12,6 @@
 namespace biorhythm {
 
 namespace {
-
-constexpr std::size_t maximumLineLength = 255;
 
 // Where an echoed character stands, with its row counted from the top of
 // everything ever shown, so that it can be found again after a scroll.
