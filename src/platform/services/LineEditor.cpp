@@ -1,7 +1,7 @@
 #include "platform/services/LineEditor.h"
 
 #include "platform/screen/EmulatedScreen.h"
-#include "platform/services/KeyQueue.h"
+#include "platform/services/PcKeys.h"
 #include "platform/text/LineLength.h"
 
 #include <algorithm>
@@ -105,12 +105,12 @@ std::string editLine(EmulatedScreen& screen, const std::function<std::string()>&
         if (key.empty()) {
             continue;
         }
-        if (isKey(key, '\r')) {
+        if (isKey(key, keyCode::enter)) {
             echo.showCursor(false);
             screen.endLine();
             return firstField(line);
         }
-        if (isKey(key, '\b') || key == extendedKey(scanCode::left)) {
+        if (isKey(key, keyCode::backspace) || key == extendedKey(scanCode::left)) {
             if (!line.empty()) {
                 echo.showCursor(false);
                 line.pop_back();
@@ -119,7 +119,7 @@ std::string editLine(EmulatedScreen& screen, const std::function<std::string()>&
             }
             continue;
         }
-        if (isKey(key, '\x1b')) {
+        if (isKey(key, keyCode::escape)) {
             echo.showCursor(false);
             if (!line.empty()) {
                 while (!line.empty()) {

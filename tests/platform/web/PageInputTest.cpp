@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace biorhythm {
 namespace {
@@ -68,9 +73,54 @@ INSTANTIATE_TEST_SUITE_P(
                     // Characters of other layouts, in code page 437.
                     KeyCase{"\xC3\xA9", "\x82"}, KeyCase{"\xC3\x9F", "\xE1"}, KeyCase{"\xE2\x98\xBA", "\x01"},
                     // Nothing for keys that type nothing or what cannot be shown.
-                    KeyCase{"F11", std::nullopt}, KeyCase{"Shift", std::nullopt}, KeyCase{"Unidentified", std::nullopt},
-                    KeyCase{"Dead", std::nullopt}, KeyCase{"\xE2\x82\xAC", std::nullopt}, KeyCase{"", std::nullopt},
-                    KeyCase{"ab", std::nullopt}, KeyCase{"\xFF", std::nullopt}, KeyCase{"a\xFF", std::nullopt}));
+                    KeyCase{"F5", std::nullopt}, KeyCase{"F11", std::nullopt}, KeyCase{"Shift", std::nullopt},
+                    KeyCase{"Unidentified", std::nullopt}, KeyCase{"Dead", std::nullopt},
+                    KeyCase{"\xE2\x82\xAC", std::nullopt}, KeyCase{"", std::nullopt}, KeyCase{"ab", std::nullopt},
+                    KeyCase{"\xFF", std::nullopt}, KeyCase{"a\xFF", std::nullopt}));
+
+// The names in the list of web/page.js that decides which keys the page
+// keeps from the browser: `namedKeys = new Set([ 'Enter', ... ])`.
+std::vector<std::string> pageScriptKeyNames()
+{
+    std::ifstream input(BIORHYTHM_PAGE_SCRIPT);
+    std::stringstream contents;
+    contents << input.rdbuf();
+    const std::string script = contents.str();
+    const std::string opening = "namedKeys = new Set([";
+    const std::size_t start = script.find(opening);
+    const std::size_t end = script.find("])", start);
+    if (start == std::string::npos || end == std::string::npos) {
+        ADD_FAILURE() << BIORHYTHM_PAGE_SCRIPT << " has no list \"" << opening << " ... ])\"";
+        return {};
+    }
+    std::vector<std::string> names;
+    std::size_t position = start + opening.size();
+    for (;;) {
+        const std::size_t quote = script.find('\'', position);
+        if (quote == std::string::npos || quote > end) {
+            return names;
+        }
+        const std::size_t closing = script.find('\'', quote + 1);
+        names.push_back(script.substr(quote + 1, closing - quote - 1));
+        position = closing + 1;
+    }
+}
+
+// The page sends the program only the keys it keeps from the browser; a
+// name on one side alone is a key the page takes and then drops, or one the
+// program would take but never gets.
+TEST(PageKeyTranslation, NamesTheKeysThePageScriptSends)
+{
+    std::vector<std::string> scriptNames = pageScriptKeyNames();
+    std::vector<std::string> programNames;
+    for (const std::string_view name : pageKeyNames()) {
+        programNames.emplace_back(name);
+    }
+    std::sort(scriptNames.begin(), scriptNames.end());
+    std::sort(programNames.begin(), programNames.end());
+    EXPECT_EQ(scriptNames, programNames);
+    EXPECT_FALSE(scriptNames.empty());
+}
 
 } // namespace
 } // namespace biorhythm
