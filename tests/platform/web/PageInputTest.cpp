@@ -1,3 +1,4 @@
+#include "platform/text/CodePage437.h"
 #include "platform/web/PageCommandLine.h"
 #include "platform/web/PageKeys.h"
 
@@ -78,32 +79,35 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"\xE2\x82\xAC", std::nullopt}, KeyCase{"", std::nullopt}, KeyCase{"ab", std::nullopt},
                     KeyCase{"\xFF", std::nullopt}, KeyCase{"a\xFF", std::nullopt}));
 
-// The names in the list of web/page.js that decides which keys the page
-// keeps from the browser: `namedKeys = new Set([ 'Enter', ... ])`.
-std::vector<std::string> pageScriptKeyNames()
+// The text of web/page.js from `opening` to the first `closing` after it.
+std::string pageScriptPart(const std::string& opening, const std::string& closing)
 {
     std::ifstream input(BIORHYTHM_PAGE_SCRIPT);
     std::stringstream contents;
     contents << input.rdbuf();
     const std::string script = contents.str();
-    const std::string opening = "namedKeys = new Set([";
     const std::size_t start = script.find(opening);
-    const std::size_t end = script.find("])", start);
-    if (start == std::string::npos || end == std::string::npos) {
-        ADD_FAILURE() << BIORHYTHM_PAGE_SCRIPT << " has no list \"" << opening << " ... ])\"";
+    const std::size_t end = start == std::string::npos ? start : script.find(closing, start);
+    if (end == std::string::npos) {
+        ADD_FAILURE() << BIORHYTHM_PAGE_SCRIPT << " has no \"" << opening << " ... " << closing << "\"";
         return {};
     }
+    return script.substr(start + opening.size(), end - start - opening.size());
+}
+
+// The names in the list that decides which keys the page keeps from the
+// browser: `namedKeys = new Set([ 'Enter', ... ])`.
+std::vector<std::string> pageScriptKeyNames()
+{
+    const std::string list = pageScriptPart("namedKeys = new Set([", "])");
     std::vector<std::string> names;
-    std::size_t position = start + opening.size();
-    for (;;) {
-        const std::size_t quote = script.find('\'', position);
-        if (quote == std::string::npos || quote > end) {
-            return names;
-        }
-        const std::size_t closing = script.find('\'', quote + 1);
-        names.push_back(script.substr(quote + 1, closing - quote - 1));
-        position = closing + 1;
+    std::size_t quote = list.find('\'');
+    while (quote != std::string::npos) {
+        const std::size_t closing = list.find('\'', quote + 1);
+        names.push_back(list.substr(quote + 1, closing - quote - 1));
+        quote = closing == std::string::npos ? closing : list.find('\'', closing + 1);
     }
+    return names;
 }
 
 // The page sends the program only the keys it keeps from the browser; a
@@ -120,6 +124,26 @@ TEST(PageKeyTranslation, NamesTheKeysThePageScriptSends)
     std::sort(programNames.begin(), programNames.end());
     EXPECT_EQ(scriptNames, programNames);
     EXPECT_FALSE(scriptNames.empty());
+}
+
+// The characters of a set the page's script writes as "\\uXXXX" escapes.
+std::vector<char32_t> pageScriptCharacters(const std::string& setName)
+{
+    const std::string text = pageScriptPart(setName + " = new Set(Array.from(", "));");
+    std::vector<char32_t> characters;
+    for (std::size_t escape = text.find("\\u"); escape != std::string::npos; escape = text.find("\\u", escape + 1)) {
+        characters.push_back(static_cast<char32_t>(std::stoul(text.substr(escape + 2, 4), nullptr, 16)));
+    }
+    return characters;
+}
+
+// A paste on the page keeps what the program's character set can show, as
+// the window's does, by sets of its own: they must be that character set's.
+TEST(PageScript, ItsCodePage437CharactersAreTheProgramsOwn)
+{
+    EXPECT_EQ(pageScriptCharacters("controlCodeSymbols"),
+              std::vector<char32_t>(codePage437.begin() + 1, codePage437.begin() + 32));
+    EXPECT_EQ(pageScriptCharacters("upperHalf"), std::vector<char32_t>(codePage437.begin() + 127, codePage437.end()));
 }
 
 } // namespace
