@@ -77,6 +77,8 @@ std::optional<std::string> namedKey(SDL_Keycode key)
     default:
         break;
     }
+    // F1 to F10 run in order in SDL's key codes as in the scan codes.
+    static_assert(scanCode::f10 - scanCode::f1 == SDLK_F10 - SDLK_F1);
     if (key >= SDLK_F1 && key <= SDLK_F10) {
         return extendedKey(static_cast<char>(scanCode::f1 + (key - SDLK_F1)));
     }
