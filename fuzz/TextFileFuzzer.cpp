@@ -8,6 +8,7 @@
 #include "FuzzCheck.h"
 #include "platform/files/TextFile.h"
 #include "platform/text/CodePage437Text.h"
+#include "platform/text/LineLength.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -95,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             require(*failure == FailureCode::readPastEnd, "a read fails with a code other than readPastEnd");
             break;
         }
-        require(line.size() <= TextFile::maximumLineLength, "a line holds more than 255 characters");
+        require(line.size() <= maximumLineLength, "a line holds more than 255 characters");
         require(line.find_first_of("\r\n\x1a") == std::string::npos,
                 "a line holds a carriage return, a line feed or code 26");
         characters += line;

@@ -54,7 +54,9 @@
   const noWebAssemblyText = 'This browser cannot run WebAssembly, which the program needs.';
   const stoppedText = 'The program stopped and cannot go on';
 
-  // Keys that type nothing and that the program takes, as the window does.
+  // Keys that type nothing and that the program takes, as the window does
+  // (F5 and F11 stay the browser's). src/platform/web/PageKeys.cpp gives
+  // each its PC key, and a test holds the two lists to the same names.
   const namedKeys = new Set([
     'Enter', 'Backspace', 'Escape', 'Tab', 'ArrowUp', 'ArrowLeft', 'ArrowRight', 'ArrowDown',
     'Home', 'End', 'PageUp', 'PageDown', 'Insert', 'Delete',

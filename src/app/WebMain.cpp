@@ -3,11 +3,11 @@
 #include "chart/CycleReadings.h"
 #include "platform/services/Clock.h"
 #include "platform/services/StandardServices.h"
+#include "platform/text/CodePage437Text.h"
 #include "platform/web/ChartFigures.h"
 #include "platform/web/PageBridge.h"
 #include "platform/web/PageCommandLine.h"
 #include "platform/web/PageServices.h"
-#include "platform/web/PageText.h"
 #include "platform/web/WebBackEnd.h"
 
 #include <exception>
@@ -24,9 +24,9 @@ biorhythm::ChartFigures figuresOf(const biorhythm::ChartShown& chart, const std:
 {
     using namespace biorhythm;
     ChartFigures figures;
-    figures.birthDateText = pageTextFromCodes(chart.birthDate.sourceText);
+    figures.birthDateText = utf8AsShown(chart.birthDate.sourceText);
     figures.birthDateFromAddress = chart.birthDate.sourceText == commandLine;
-    figures.chartDateText = pageTextFromCodes(chart.chartDate.sourceText);
+    figures.chartDateText = utf8AsShown(chart.chartDate.sourceText);
     const CycleReadings readings = readCycles(chart.daysLived);
     for (std::size_t index = 0; index < readings.size(); ++index) {
         const CycleReading& reading = readings[index];

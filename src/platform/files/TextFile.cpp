@@ -1,8 +1,10 @@
 #include "platform/files/TextFile.h"
 
 #include "platform/text/CodePage437Text.h"
+#include "platform/text/LineLength.h"
 #include "runtime/ProgramFailure.h"
 
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,9 +13,30 @@ namespace biorhythm {
 
 namespace {
 
-constexpr int endOfFileMark = 26;
 // Windows editors put it before the text of a UTF-8 file.
 constexpr char32_t byteOrderMarkCharacter = 0xFEFF;
+
+// The bytes of a file opened for reading, read through the C library's
+// buffer.
+class FileBytes final : public ByteSource {
+public:
+    explicit FileBytes(std::FILE* file) : file_(file) {}
+    ~FileBytes() override { std::fclose(file_); }
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+
+    std::optional<std::uint8_t> nextByte() override
+    {
+        const int byte = std::fgetc(file_);
+        if (byte == EOF) {
+            return std::nullopt;
+        }
+        return static_cast<std::uint8_t>(byte);
+    }
+
+private:
+    std::FILE* file_;
+};
 
 } // namespace
 
@@ -37,17 +60,29 @@ void TextFile::open(std::string_view name)
         ::close(descriptor);
         throw ProgramFailure(FailureCode::fileNotFound);
     }
-    file_.reset(file);
-    atEnd_ = false;
+    open(std::make_unique<FileBytes>(file));
+}
+
+void TextFile::open(std::unique_ptr<ByteSource> bytes)
+{
+    close();
+    bytes_ = std::move(bytes);
     atStart_ = true;
+}
+
+std::optional<std::uint8_t> TextFile::nextByte()
+{
+    if (putBack_) {
+        return std::exchange(putBack_, std::nullopt);
+    }
+    return bytes_->nextByte();
 }
 
 std::string TextFile::readLine()
 {
-    if (!file_) {
+    if (!bytes_) {
         throw ProgramFailure(FailureCode::readPastEnd);
     }
-    std::FILE* file = file_.get();
     std::string line = std::move(carried_);
     carried_.clear();
     const auto cutLine = [&] {
@@ -58,28 +93,26 @@ std::string TextFile::readLine()
         return line;
     };
     while (line.size() < maximumLineLength && !atEnd_) {
-        const int character = std::fgetc(file);
-        if (character == EOF || character == endOfFileMark) {
+        const std::optional<std::uint8_t> byte = nextByte();
+        if (!byte || *byte == endOfTextMark) {
             line += decoder_.finish();
             atEnd_ = true;
             break;
         }
-        if (character == '\r' || character == '\n') {
+        if (*byte == '\r' || *byte == '\n') {
             line += decoder_.finish();
             atStart_ = false;
-            if (character == '\r') {
+            if (*byte == '\r') {
                 // Line feeds after the carriage return belong to the line end.
-                int next = std::fgetc(file);
+                std::optional<std::uint8_t> next = nextByte();
                 while (next == '\n') {
-                    next = std::fgetc(file);
+                    next = nextByte();
                 }
-                if (next != EOF) {
-                    std::ungetc(next, file);
-                }
+                putBack_ = next;
             }
             return cutLine();
         }
-        const Utf8Decoder::Output output = decoder_.feed(static_cast<std::uint8_t>(character));
+        const Utf8Decoder::Output output = decoder_.feed(*byte);
         if (output.strayBytes.empty() && !output.character) {
             continue;
         }
@@ -99,7 +132,8 @@ std::string TextFile::readLine()
 
 void TextFile::close() noexcept
 {
-    file_.reset();
+    bytes_.reset();
+    putBack_.reset();
     atEnd_ = false;
     atStart_ = false;
     decoder_.finish();

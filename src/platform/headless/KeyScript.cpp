@@ -1,6 +1,6 @@
 #include "platform/headless/KeyScript.h"
 
-#include "platform/services/KeyQueue.h"
+#include "platform/services/PcKeys.h"
 #include "platform/text/EscapedText.h"
 
 #include <array>
@@ -22,11 +22,11 @@ constexpr std::array namedKeys{
     NamedKey{"Home", scanCode::home},     NamedKey{"End", scanCode::end},
     NamedKey{"PgUp", scanCode::pageUp},   NamedKey{"PgDn", scanCode::pageDown},
     NamedKey{"Ins", scanCode::insert},    NamedKey{"Del", scanCode::del},
-    NamedKey{"F1", 59},                   NamedKey{"F2", 60},
-    NamedKey{"F3", 61},                   NamedKey{"F4", 62},
-    NamedKey{"F5", 63},                   NamedKey{"F6", 64},
-    NamedKey{"F7", 65},                   NamedKey{"F8", 66},
-    NamedKey{"F9", 67},                   NamedKey{"F10", 68},
+    NamedKey{"F1", scanCode::f1},         NamedKey{"F2", scanCode::f2},
+    NamedKey{"F3", scanCode::f3},         NamedKey{"F4", scanCode::f4},
+    NamedKey{"F5", scanCode::f5},         NamedKey{"F6", scanCode::f6},
+    NamedKey{"F7", scanCode::f7},         NamedKey{"F8", scanCode::f8},
+    NamedKey{"F9", scanCode::f9},         NamedKey{"F10", scanCode::f10},
     NamedKey{"F11", scanCode::f11},       NamedKey{"F12", scanCode::f12},
 };
 // clang-format on
@@ -55,13 +55,13 @@ std::string escapedKey(std::string_view script, std::size_t& position)
     switch (code) {
     case 'r':
     case 'n':
-        return "\r";
+        return std::string(1, keyCode::enter);
     case 'b':
-        return "\b";
+        return std::string(1, keyCode::backspace);
     case 'e':
-        return "\x1b";
+        return std::string(1, keyCode::escape);
     case 't':
-        return "\t";
+        return std::string(1, keyCode::tab);
     case '\\':
         return "\\";
     case '<':

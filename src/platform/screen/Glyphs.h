@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 
 namespace biorhythm {
 
@@ -12,14 +11,8 @@ inline constexpr int glyphHeight = 14;
 // One character cell: a byte per pixel row, bit 7 the leftmost pixel.
 using Glyph = std::array<std::uint8_t, glyphHeight>;
 
-// Generated at build time from the Terminus 8 x 14 font: the glyph of every
-// code page 437 code.
+// Generated from the Terminus 8 x 14 font: the glyph of every code page 437
+// code (text/CodePage437.h names the character each one shows).
 extern const std::array<Glyph, 256> glyphTable;
-
-// Generated with it: the Unicode character each code page 437 code shows.
-extern const std::array<char32_t, 256> codePage437;
-
-// The code page 437 code that shows a Unicode character, if any.
-std::optional<std::uint8_t> codePage437Code(char32_t character);
 
 } // namespace biorhythm

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/services/PcKeys.h"
+
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -8,7 +10,7 @@ namespace biorhythm {
 
 // Key presses in the order typed, so that a key pressed while the program is
 // busy answers its next question. Each key is one character, or two (code 0
-// and the scan code) for a key without a character.
+// and the scan code) for a key without a character: PcKeys.h names them.
 class KeyQueue {
 public:
     void push(std::string key) { keys_.push_back(std::move(key)); }
@@ -32,27 +34,5 @@ private:
     std::deque<std::string> keys_;
     std::uint64_t readCount_ = 0;
 };
-
-// Keys without a character, as code 0 followed by one of these scan codes.
-namespace scanCode {
-inline constexpr char up = 72;
-inline constexpr char left = 75;
-inline constexpr char right = 77;
-inline constexpr char down = 80;
-inline constexpr char home = 71;
-inline constexpr char end = 79;
-inline constexpr char pageUp = 73;
-inline constexpr char pageDown = 81;
-inline constexpr char insert = 82;
-inline constexpr char del = 83;
-inline constexpr char f1 = 59; // F1 to F10 are 59 to 68
-inline constexpr char f11 = static_cast<char>(133);
-inline constexpr char f12 = static_cast<char>(134);
-} // namespace scanCode
-
-inline std::string extendedKey(char code)
-{
-    return std::string{'\0', code};
-}
 
 } // namespace biorhythm

@@ -1,7 +1,8 @@
 #include "platform/services/LineEditor.h"
 
 #include "platform/screen/EmulatedScreen.h"
-#include "platform/services/KeyQueue.h"
+#include "platform/services/PcKeys.h"
+#include "platform/text/LineLength.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,8 +12,6 @@
 namespace biorhythm {
 
 namespace {
-
-constexpr std::size_t maximumLineLength = 255;
 
 // Where an echoed character stands, with its row counted from the top of
 // everything ever shown, so that it can be found again after a scroll.
@@ -106,12 +105,12 @@ std::string editLine(EmulatedScreen& screen, const std::function<std::string()>&
         if (key.empty()) {
             continue;
         }
-        if (isKey(key, '\r')) {
+        if (isKey(key, keyCode::enter)) {
             echo.showCursor(false);
             screen.endLine();
             return firstField(line);
         }
-        if (isKey(key, '\b') || key == extendedKey(scanCode::left)) {
+        if (isKey(key, keyCode::backspace) || key == extendedKey(scanCode::left)) {
             if (!line.empty()) {
                 echo.showCursor(false);
                 line.pop_back();
@@ -120,7 +119,7 @@ std::string editLine(EmulatedScreen& screen, const std::function<std::string()>&
             }
             continue;
         }
-        if (isKey(key, '\x1b')) {
+        if (isKey(key, keyCode::escape)) {
             echo.showCursor(false);
             if (!line.empty()) {
                 while (!line.empty()) {

@@ -1,6 +1,6 @@
 #include "platform/text/CodePage437Text.h"
 
-#include "platform/screen/Glyphs.h"
+#include "platform/text/CodePage437.h"
 #include "platform/text/Utf8.h"
 
 #include <optional>
@@ -45,6 +45,17 @@ std::string utf8FromCodePage437(std::string_view text)
         }
     }
     return converted;
+}
+
+std::string utf8AsShown(std::string_view codes)
+{
+    std::string shown;
+    shown.reserve(codes.size());
+    for (const char code : codes) {
+        const auto index = static_cast<std::uint8_t>(code);
+        appendUtf8(shown, index == 0 ? U' ' : codePage437[index]);
+    }
+    return shown;
 }
 
 } // namespace biorhythm

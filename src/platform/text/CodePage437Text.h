@@ -24,4 +24,10 @@ std::string codePage437FromUtf8(std::string_view text);
 // the characters they show.
 std::string utf8FromCodePage437(std::string_view text);
 
+// Codes as the screen shows them, in UTF-8, for a terminal or the page's
+// words: every code as the character its glyph draws, control codes
+// included, and code 0, whose glyph is blank, as a blank (a terminal would
+// show the zero byte as nothing).
+std::string utf8AsShown(std::string_view codes);
+
 } // namespace biorhythm

@@ -1,7 +1,7 @@
 #include "platform/web/PageKeys.h"
 
-#include "platform/screen/Glyphs.h"
-#include "platform/services/KeyQueue.h"
+#include "platform/services/PcKeys.h"
+#include "platform/text/CodePage437.h"
 #include "platform/text/Utf8.h"
 
 #include <array>
@@ -11,24 +11,38 @@ namespace biorhythm {
 
 namespace {
 
-struct NamedKey {
+struct CharacterKey {
     std::string_view name;
-    std::string_view key;
+    char code;
 };
 
-using namespace std::string_view_literals;
+struct ScanKey {
+    std::string_view name;
+    char scan;
+};
 
-// What the window gives for the same keys. F11 is the browser's full screen,
-// as it is the window's, and types nothing.
-constexpr std::array<NamedKey, 25> namedKeys{{
-    {"Enter", "\r"},         {"Backspace", "\b"},       {"Escape", "\x1b"},         {"Tab", "\t"},
-    {"ArrowUp", "\0\x48"sv}, {"ArrowLeft", "\0\x4b"sv}, {"ArrowRight", "\0\x4d"sv}, {"ArrowDown", "\0\x50"sv},
-    {"Home", "\0\x47"sv},    {"End", "\0\x4f"sv},       {"PageUp", "\0\x49"sv},     {"PageDown", "\0\x51"sv},
-    {"Insert", "\0\x52"sv},  {"Delete", "\0\x53"sv},    {"F1", "\0\x3b"sv},         {"F2", "\0\x3c"sv},
-    {"F3", "\0\x3d"sv},      {"F4", "\0\x3e"sv},        {"F5", "\0\x3f"sv},         {"F6", "\0\x40"sv},
-    {"F7", "\0\x41"sv},      {"F8", "\0\x42"sv},        {"F9", "\0\x43"sv},         {"F10", "\0\x44"sv},
-    {"F12", "\0\x86"sv},
-}};
+// What the window gives for the same keys.
+constexpr std::array characterKeys{
+    CharacterKey{"Enter", keyCode::enter},
+    CharacterKey{"Backspace", keyCode::backspace},
+    CharacterKey{"Escape", keyCode::escape},
+    CharacterKey{"Tab", keyCode::tab},
+};
+
+// clang-format off
+constexpr std::array scanKeys{
+    ScanKey{"ArrowUp", scanCode::up},         ScanKey{"ArrowLeft", scanCode::left},
+    ScanKey{"ArrowRight", scanCode::right},   ScanKey{"ArrowDown", scanCode::down},
+    ScanKey{"Home", scanCode::home},          ScanKey{"End", scanCode::end},
+    ScanKey{"PageUp", scanCode::pageUp},      ScanKey{"PageDown", scanCode::pageDown},
+    ScanKey{"Insert", scanCode::insert},      ScanKey{"Delete", scanCode::del},
+    ScanKey{"F1", scanCode::f1},              ScanKey{"F2", scanCode::f2},
+    ScanKey{"F3", scanCode::f3},              ScanKey{"F4", scanCode::f4},
+    ScanKey{"F6", scanCode::f6},              ScanKey{"F7", scanCode::f7},
+    ScanKey{"F8", scanCode::f8},              ScanKey{"F9", scanCode::f9},
+    ScanKey{"F10", scanCode::f10},            ScanKey{"F12", scanCode::f12},
+};
+// clang-format on
 
 // A name of exactly one well-formed character.
 std::optional<char32_t> singleCharacter(std::string_view keyName)
@@ -49,9 +63,14 @@ std::optional<char32_t> singleCharacter(std::string_view keyName)
 
 std::optional<std::string> pcKeyOfPageKey(std::string_view keyName)
 {
-    for (const NamedKey& named : namedKeys) {
-        if (named.name == keyName) {
-            return std::string(named.key);
+    for (const CharacterKey& key : characterKeys) {
+        if (key.name == keyName) {
+            return std::string(1, key.code);
+        }
+    }
+    for (const ScanKey& key : scanKeys) {
+        if (key.name == keyName) {
+            return extendedKey(key.scan);
         }
     }
     const std::optional<char32_t> character = singleCharacter(keyName);
@@ -62,6 +81,19 @@ std::optional<std::string> pcKeyOfPageKey(std::string_view keyName)
         return std::string(1, static_cast<char>(*code));
     }
     return std::nullopt;
+}
+
+std::vector<std::string_view> pageKeyNames()
+{
+    std::vector<std::string_view> names;
+    names.reserve(characterKeys.size() + scanKeys.size());
+    for (const CharacterKey& key : characterKeys) {
+        names.push_back(key.name);
+    }
+    for (const ScanKey& key : scanKeys) {
+        names.push_back(key.name);
+    }
+    return names;
 }
 
 } // namespace biorhythm

@@ -1,30 +1,25 @@
 #pragma once
 
+#include "platform/files/TextFile.h"
+
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace biorhythm {
 
 // The program's one text file when it lives in the page's storage, not on a
-// disk: the same lines as TextFile reads from a file of the same bytes (UTF-8
-// read as code page 437, lines cut at 255 characters, code 26 ending the
-// text, a byte-order mark opening it being no character).
+// disk: its bytes read by TextFile, so that its lines are those of a file of
+// the same bytes.
 class RememberedFile {
 public:
     // fileNotFound when there is no text.
     void open(std::optional<std::string> contents);
     // readPastEnd at the end of the text when no character was read.
-    std::string readLine();
-    void close() noexcept;
+    std::string readLine() { return file_.readLine(); }
+    void close() noexcept { file_.close(); }
 
 private:
-    std::optional<std::string> contents_;
-    std::size_t position_ = 0;
-    // The codes of the line being read that were cut off the last line
-    // given, and whether that line's end is still to be read.
-    std::string carried_;
-    bool lineEndPending_ = false;
+    TextFile file_;
 };
 
 } // namespace biorhythm

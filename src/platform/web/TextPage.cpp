@@ -1,6 +1,6 @@
 #include "platform/web/TextPage.h"
 
-#include "platform/web/PageText.h"
+#include "platform/text/CodePage437Text.h"
 
 #include <algorithm>
 
@@ -67,7 +67,7 @@ std::string TextPage::shownText() const
         }
         text.append(pendingRows, '\n');
         pendingRows = 0;
-        text += pageTextFromCodes(std::string_view(reinterpret_cast<const char*>(row.data()), used));
+        text += utf8AsShown(std::string_view(reinterpret_cast<const char*>(row.data()), used));
         text += '\n';
     }
     return text;

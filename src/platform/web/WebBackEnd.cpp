@@ -5,9 +5,9 @@
 #include "platform/screen/PaletteChoice.h"
 #include "platform/screen/ScreenPicture.h"
 #include "platform/services/KeyQueue.h"
+#include "platform/text/CodePage437Text.h"
 #include "platform/web/PageBridge.h"
 #include "platform/web/PageKeys.h"
-#include "platform/web/PageText.h"
 #include "runtime/ProgramFailure.h"
 
 #include <algorithm>
@@ -132,7 +132,7 @@ void WebBackEnd::tellTypedLine()
 {
     if (typedLine_ != nullptr && *typedLine_ != toldLine_) {
         toldLine_ = *typedLine_;
-        page::showTypedLine(pageTextFromCodes(toldLine_));
+        page::showTypedLine(utf8AsShown(toldLine_));
     }
 }
 

@@ -1,7 +1,7 @@
 #include "platform/window/KeyTranslation.h"
 
-#include "platform/screen/Glyphs.h"
-#include "platform/services/KeyQueue.h"
+#include "platform/services/PcKeys.h"
+#include "platform/text/CodePage437.h"
 #include "platform/text/Utf8.h"
 
 #include <algorithm>
@@ -13,10 +13,6 @@ namespace biorhythm {
 
 namespace {
 
-constexpr char enterCode = 13;
-constexpr char backspaceCode = 8;
-constexpr char escapeCode = 27;
-constexpr char tabCode = 9;
 // Ctrl+Q and Ctrl+V, found as Ctrl+A to Ctrl+Z are, so that they are the Q
 // and V keys on any layout.
 constexpr char closeControlCode = 17;
@@ -49,13 +45,13 @@ std::optional<std::string> namedKey(SDL_Keycode key)
     switch (key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-        return std::string(1, enterCode);
+        return std::string(1, keyCode::enter);
     case SDLK_BACKSPACE:
-        return std::string(1, backspaceCode);
+        return std::string(1, keyCode::backspace);
     case SDLK_ESCAPE:
-        return std::string(1, escapeCode);
+        return std::string(1, keyCode::escape);
     case SDLK_TAB:
-        return std::string(1, tabCode);
+        return std::string(1, keyCode::tab);
     case SDLK_UP:
         return extendedKey(scanCode::up);
     case SDLK_LEFT:
@@ -81,6 +77,8 @@ std::optional<std::string> namedKey(SDL_Keycode key)
     default:
         break;
     }
+    // F1 to F10 run in order in SDL's key codes as in the scan codes.
+    static_assert(scanCode::f10 - scanCode::f1 == SDLK_F10 - SDLK_F1);
     if (key >= SDLK_F1 && key <= SDLK_F10) {
         return extendedKey(static_cast<char>(scanCode::f1 + (key - SDLK_F1)));
     }

@@ -4,8 +4,10 @@
 #include "platform/files/TextFile.h"
 #include "platform/text/CodePage437Text.h"
 #include "platform/text/EscapedText.h"
+#include "platform/text/LineLength.h"
 #include "runtime/ProgramFailure.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -58,11 +60,12 @@ void refuseAllButARegularFile(const std::filesystem::path& path)
 void refuseWhatCannotBeReadBack(std::string_view birthDateText)
 {
     // Code 26 ends a "bio" file as a line end ends its line.
-    if (birthDateText.find_first_of(std::string_view("\r\n\x1a")) != std::string_view::npos) {
+    constexpr std::array<char, 3> lineEnds{'\r', '\n', TextFile::endOfTextMark};
+    if (birthDateText.find_first_of(std::string_view(lineEnds.data(), lineEnds.size())) != std::string_view::npos) {
         throw std::runtime_error("the birth date holds a line end, which a \"bio\" file cannot keep");
     }
-    if (birthDateText.size() > TextFile::maximumLineLength) {
-        throw std::runtime_error("the birth date is longer than the " + std::to_string(TextFile::maximumLineLength)
+    if (birthDateText.size() > maximumLineLength) {
+        throw std::runtime_error("the birth date is longer than the " + std::to_string(maximumLineLength)
                                  + " characters a \"bio\" file gives back");
     }
 }

@@ -1,8 +1,7 @@
 #include "platform/window/TerminalConsole.h"
 
-#include "platform/screen/Glyphs.h"
 #include "platform/signals/FatalSignals.h"
-#include "platform/text/Utf8.h"
+#include "platform/text/CodePage437Text.h"
 
 #include <array>
 #include <cerrno>
@@ -55,11 +54,7 @@ void TerminalConsole::moveCursor(int row, int column)
 void TerminalConsole::print(std::string_view text)
 {
     lineStarted_ = lineStarted_ || !text.empty();
-    for (const char code : text) {
-        const char32_t character = codePage437[static_cast<std::uint8_t>(code)];
-        // Code 0 shows blank; a terminal would take the zero byte as nothing.
-        appendUtf8(pendingOutput_, character == 0 ? U' ' : character);
-    }
+    pendingOutput_ += utf8AsShown(text);
 }
 
 void TerminalConsole::endLine()

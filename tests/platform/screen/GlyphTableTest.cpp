@@ -1,4 +1,5 @@
 #include "platform/screen/Glyphs.h"
+#include "platform/text/CodePage437.h"
 
 #include "BitmapFont.h"
 
@@ -82,13 +83,6 @@ TEST_F(GlyphTableTest, EveryCodeButZeroIsTheFontGlyphOfItsCharacter)
     for (std::size_t code = 1; code < glyphTable.size(); ++code) {
         SCOPED_TRACE(code);
         EXPECT_EQ(asCellGlyph(glyphTable[code]), fontGlyph(codePage437[code]));
-    }
-}
-
-TEST_F(GlyphTableTest, PrintableAsciiCodesAreTheirOwnCharacters)
-{
-    for (int code = 32; code < 127; ++code) {
-        EXPECT_EQ(codePage437[static_cast<std::size_t>(code)], static_cast<char32_t>(code)) << code;
     }
 }
 
@@ -189,25 +183,6 @@ TEST(BitmapFontTest, AFontThatCannotServeTheCellIsRefusedByName)
         }
     }
     EXPECT_THROW(BitmapFont(BIORHYTHM_FONT_PATH, 9, 14), std::invalid_argument);
-}
-
-TEST(CodePageLookupTest, EveryCodeIsFoundFromItsCharacter)
-{
-    for (std::size_t code = 1; code < codePage437.size(); ++code) {
-        SCOPED_TRACE(code);
-        const char32_t character = codePage437[code];
-        // A character shown twice belongs to its lower code.
-        const auto first = std::find(codePage437.begin() + 1, codePage437.end(), character);
-        const auto expected = static_cast<std::uint8_t>(first - codePage437.begin());
-        EXPECT_EQ(codePage437Code(character), std::optional<std::uint8_t>(expected));
-    }
-}
-
-TEST(CodePageLookupTest, CharactersOutsideThePageAreNotFound)
-{
-    for (const char32_t character : {U'\u0000', U'\u20AC', U'\u00C0', U'\u2603', U'\U0001F600'}) {
-        EXPECT_FALSE(codePage437Code(character).has_value()) << static_cast<unsigned>(character);
-    }
 }
 
 } // namespace

@@ -46,5 +46,27 @@ TEST(CodePage437Text, NoCharacterBecomesADigit)
     }
 }
 
+TEST(CodePage437Text, AsShownEveryCodeIsTheCharacterItsGlyphDraws)
+{
+    using namespace std::string_literals;
+    // Control codes show their symbols, where the text for a message keeps
+    // them as they are.
+    EXPECT_EQ(utf8AsShown("\x01\x1a\t"), "\u263A\u2192\u25CB");
+    EXPECT_EQ(utf8FromCodePage437("\x01\x1a\t"), "\x01\x1a\t");
+    // Code 0 shows blank and comes out as one.
+    EXPECT_EQ(utf8AsShown("9-15-73\0"s), "9-15-73 ");
+    EXPECT_EQ(utf8AsShown("9\x82"
+                          "15"),
+              "9\xC3\xA9"
+              "15");
+    // The page remembers a birth date in this form, which "bio" gives back
+    // as the same codes.
+    std::string everyCode;
+    for (int code = 1; code < 256; ++code) {
+        everyCode += static_cast<char>(code);
+    }
+    EXPECT_EQ(codePage437FromUtf8(utf8AsShown(everyCode)), everyCode);
+}
+
 } // namespace
 } // namespace biorhythm

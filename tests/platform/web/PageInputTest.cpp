@@ -1,12 +1,16 @@
-#include "platform/text/CodePage437Text.h"
+#include "platform/text/CodePage437.h"
 #include "platform/web/PageCommandLine.h"
 #include "platform/web/PageKeys.h"
-#include "platform/web/PageText.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace biorhythm {
 namespace {
@@ -70,25 +74,76 @@ INSTANTIATE_TEST_SUITE_P(
                     // Characters of other layouts, in code page 437.
                     KeyCase{"\xC3\xA9", "\x82"}, KeyCase{"\xC3\x9F", "\xE1"}, KeyCase{"\xE2\x98\xBA", "\x01"},
                     // Nothing for keys that type nothing or what cannot be shown.
-                    KeyCase{"F11", std::nullopt}, KeyCase{"Shift", std::nullopt}, KeyCase{"Unidentified", std::nullopt},
-                    KeyCase{"Dead", std::nullopt}, KeyCase{"\xE2\x82\xAC", std::nullopt}, KeyCase{"", std::nullopt},
-                    KeyCase{"ab", std::nullopt}, KeyCase{"\xFF", std::nullopt}, KeyCase{"a\xFF", std::nullopt}));
+                    KeyCase{"F5", std::nullopt}, KeyCase{"F11", std::nullopt}, KeyCase{"Shift", std::nullopt},
+                    KeyCase{"Unidentified", std::nullopt}, KeyCase{"Dead", std::nullopt},
+                    KeyCase{"\xE2\x82\xAC", std::nullopt}, KeyCase{"", std::nullopt}, KeyCase{"ab", std::nullopt},
+                    KeyCase{"\xFF", std::nullopt}, KeyCase{"a\xFF", std::nullopt}));
 
-TEST(PageText, CodePage437TextSurvivesTheWayThroughThePage)
+// The text of web/page.js from `opening` to the first `closing` after it.
+std::string pageScriptPart(const std::string& opening, const std::string& closing)
 {
-    // The page remembers a birth date in its UTF-8 form, which "bio" gives
-    // back as the same codes.
-    std::string everyCode;
-    for (int code = 1; code < 256; ++code) {
-        everyCode += static_cast<char>(code);
+    std::ifstream input(BIORHYTHM_PAGE_SCRIPT);
+    std::stringstream contents;
+    contents << input.rdbuf();
+    const std::string script = contents.str();
+    const std::size_t start = script.find(opening);
+    const std::size_t end = start == std::string::npos ? start : script.find(closing, start);
+    if (end == std::string::npos) {
+        ADD_FAILURE() << BIORHYTHM_PAGE_SCRIPT << " has no \"" << opening << " ... " << closing << "\"";
+        return {};
     }
-    EXPECT_EQ(codePage437FromUtf8(pageTextFromCodes(everyCode)), everyCode);
-    // Code 0 shows blank and comes back as one.
-    EXPECT_EQ(pageTextFromCodes("9-15-73\0"s), "9-15-73 ");
-    EXPECT_EQ(pageTextFromCodes("9\x82"
-                                "15"),
-              "9\xC3\xA9"
-              "15");
+    return script.substr(start + opening.size(), end - start - opening.size());
+}
+
+// The names in the list that decides which keys the page keeps from the
+// browser: `namedKeys = new Set([ 'Enter', ... ])`.
+std::vector<std::string> pageScriptKeyNames()
+{
+    const std::string list = pageScriptPart("namedKeys = new Set([", "])");
+    std::vector<std::string> names;
+    std::size_t quote = list.find('\'');
+    while (quote != std::string::npos) {
+        const std::size_t closing = list.find('\'', quote + 1);
+        names.push_back(list.substr(quote + 1, closing - quote - 1));
+        quote = closing == std::string::npos ? closing : list.find('\'', closing + 1);
+    }
+    return names;
+}
+
+// The page sends the program only the keys it keeps from the browser; a
+// name on one side alone is a key the page takes and then drops, or one the
+// program would take but never gets.
+TEST(PageKeyTranslation, NamesTheKeysThePageScriptSends)
+{
+    std::vector<std::string> scriptNames = pageScriptKeyNames();
+    std::vector<std::string> programNames;
+    for (const std::string_view name : pageKeyNames()) {
+        programNames.emplace_back(name);
+    }
+    std::sort(scriptNames.begin(), scriptNames.end());
+    std::sort(programNames.begin(), programNames.end());
+    EXPECT_EQ(scriptNames, programNames);
+    EXPECT_FALSE(scriptNames.empty());
+}
+
+// The characters of a set the page's script writes as "\\uXXXX" escapes.
+std::vector<char32_t> pageScriptCharacters(const std::string& setName)
+{
+    const std::string text = pageScriptPart(setName + " = new Set(Array.from(", "));");
+    std::vector<char32_t> characters;
+    for (std::size_t escape = text.find("\\u"); escape != std::string::npos; escape = text.find("\\u", escape + 1)) {
+        characters.push_back(static_cast<char32_t>(std::stoul(text.substr(escape + 2, 4), nullptr, 16)));
+    }
+    return characters;
+}
+
+// A paste on the page keeps what the program's character set can show, as
+// the window's does, by sets of its own: they must be that character set's.
+TEST(PageScript, ItsCodePage437CharactersAreTheProgramsOwn)
+{
+    EXPECT_EQ(pageScriptCharacters("controlCodeSymbols"),
+              std::vector<char32_t>(codePage437.begin() + 1, codePage437.begin() + 32));
+    EXPECT_EQ(pageScriptCharacters("upperHalf"), std::vector<char32_t>(codePage437.begin() + 127, codePage437.end()));
 }
 
 } // namespace
