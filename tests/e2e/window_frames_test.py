@@ -22,6 +22,10 @@ from xsession import check
 QUIET_SECONDS = 2.0
 WAKE_UPS_ALLOWED = 5
 SETTLE_SECONDS = 1.0
+# The program's own two timers of a run's start, after which it has nothing
+# of its own to do: the pointer hides after two seconds without motion, and
+# the title names Ctrl+F1 for the first five.
+START_TIMERS_SECONDS = 5.5
 
 
 def sanitized(program):
@@ -42,8 +46,8 @@ def wake_ups(pid):
     return total
 
 
-def check_stays_asleep(run, where):
-    time.sleep(SETTLE_SECONDS)
+def check_stays_asleep(run, where, started):
+    time.sleep(max(SETTLE_SECONDS, started + START_TIMERS_SECONDS - time.monotonic()))
     before = wake_ups(run.process.pid)
     time.sleep(QUIET_SECONDS)
     woken = wake_ups(run.process.pid) - before
@@ -69,6 +73,7 @@ def test(arguments):
 
     with xsession.XSession() as session:
         frames = xsession.scratch_directory("frames-kept")
+        run_started = time.monotonic()
         run = xsession.WindowProgram(session, program, ["9-15-73"], extra_environment={
             "LD_PRELOAD": shim, "PRESENT_SHIM_LOG": os.path.join(frames, "presents"),
             "PRESENT_SHIM_FRAMES": frames})
@@ -79,16 +84,17 @@ def test(arguments):
         if not comparison.matches:
             pictures.write_ppm(os.path.join(keep_directory, "first-frame-actual.ppm"), first)
         check(comparison.matches, "the first frame is not the chart: " + comparison.describe())
-        check_stays_asleep(run, "at the Y/N question")
+        check_stays_asleep(run, "at the Y/N question", run_started)
         run.find_window()
         run.type("n")
         status = run.wait_for_exit()
         check(status == 0, f"exit status {status} after \"n\", expected 0: {run.output()}")
 
         # No birth date anywhere: the entry screen's line editor.
+        editor_started = time.monotonic()
         editor = xsession.WindowProgram(session, program, [])
         editor.find_window()
-        check_stays_asleep(editor, "in the line editor")
+        check_stays_asleep(editor, "in the line editor", editor_started)
     check(time.strftime("%m-%d-%Y", time.localtime(time.time())) == today,
           "the date changed while the test ran; run it again")
 
