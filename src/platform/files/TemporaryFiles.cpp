@@ -1,5 +1,6 @@
 #include "platform/files/TemporaryFiles.h"
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -94,18 +95,38 @@ int makeTemporaryFile(const std::string& directory, std::string& path)
 
 void removeAbandonedTemporaryFiles(const std::string& directory)
 {
-    DIR* const listing = ::opendir(directory.empty() ? "." : directory.c_str());
-    if (listing == nullptr) {
+    // The folder's names read straight into a buffer on the stack, not
+    // through opendir's, which comes from the heap: this runs before every
+    // write, and almost always finds nothing, so the process number is
+    // asked for only once a name matches.
+    const int folder =
+        ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (folder < 0) {
         return;
     }
-    const pid_t self = ::getpid();
-    while (const dirent* entry = ::readdir(listing)) {
-        const std::optional<pid_t> writer = writerOf(entry->d_name);
-        if (writer && *writer != self && !processExists(*writer)) {
-            removeIfUnlocked(::dirfd(listing), entry->d_name);
+    alignas(dirent64) std::array<char, 4096> names; // filled by each getdents64 before it is read
+    std::optional<pid_t> self;
+    for (;;) {
+        const ssize_t filled = ::getdents64(folder, names.data(), names.size());
+        if (filled <= 0) {
+            break;
+        }
+        for (ssize_t offset = 0; offset < filled;) {
+            const auto* const entry = reinterpret_cast<const dirent64*>(names.data() + offset);
+            offset += entry->d_reclen;
+            const std::optional<pid_t> writer = writerOf(entry->d_name);
+            if (!writer) {
+                continue;
+            }
+            if (!self) {
+                self = ::getpid();
+            }
+            if (*writer != *self && !processExists(*writer)) {
+                removeIfUnlocked(folder, entry->d_name);
+            }
         }
     }
-    ::closedir(listing);
+    ::close(folder);
 }
 
 } // namespace biorhythm

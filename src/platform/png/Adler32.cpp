@@ -5,73 +5,131 @@
 #endif
 
 #include <algorithm>
-#include <array>
+#include <cstring>
 
 namespace biorhythm::png {
 
 namespace {
 
-#if defined(__SSE2__)
-std::uint64_t total(__m128i lanes)
+std::uint64_t total(const std::array<std::uint32_t, 4>& lanes)
 {
-    alignas(16) std::array<std::uint32_t, 4> values{};
-    _mm_store_si128(reinterpret_cast<__m128i*>(values.data()), lanes);
-    return std::uint64_t{values[0]} + values[1] + values[2] + values[3];
+    return std::uint64_t{lanes[0]} + lanes[1] + lanes[2] + lanes[3];
 }
-#endif
 
 } // namespace
 
 template <Instructions instructions>
 void Adler32<instructions>::add(const std::uint8_t* bytes, std::size_t size)
 {
+#if defined(__SSE2__)
+    if constexpr (instructions == Instructions::sse2) {
+        if (carriedCount_ > 0) {
+            const std::size_t taken = std::min(size, stepBytes - carriedCount_);
+            std::memcpy(carried_.data() + carriedCount_, bytes, taken);
+            carriedCount_ += taken;
+            bytes += taken;
+            size -= taken;
+            if (carriedCount_ < stepBytes) {
+                return;
+            }
+            addSteps(carried_.data(), 1);
+            carriedCount_ = 0;
+        }
+        addSteps(bytes, size / stepBytes);
+        carriedCount_ = size % stepBytes;
+        std::memcpy(carried_.data(), bytes + (size - carriedCount_), carriedCount_);
+        return;
+    }
+#endif
     while (size > 0) {
         const std::size_t part = std::min(size, bytesBetweenReductions - unreduced_);
-        addUnreduced(bytes, part);
+        addBytes(bytes, part);
         bytes += part;
         size -= part;
         unreduced_ += part;
         if (unreduced_ == bytesBetweenReductions) {
-            sum_ %= modulus;
-            sumOfSums_ %= modulus;
-            unreduced_ = 0;
+            settle();
         }
     }
 }
 
 template <Instructions instructions>
-void Adler32<instructions>::addUnreduced(const std::uint8_t* bytes, std::size_t size)
+std::uint32_t Adler32<instructions>::value() const
 {
-#if defined(__SSE2__)
-    if constexpr (instructions == Instructions::sse2) {
-        // The most 16-byte steps whose 32-bit lanes cannot overflow.
-        constexpr std::size_t longestBlock = 5552 / 16;
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i lowWeights = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
-        const __m128i highWeights = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
-        while (size >= 16) {
-            const std::size_t steps = std::min(size / 16, longestBlock);
-            __m128i sums = zero;        // of the bytes so far in this block
-            __m128i earlierSums = zero; // of `sums` before each step
-            __m128i weighted = zero;
-            for (std::size_t step = 0; step < steps; ++step) {
-                const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-                earlierSums = _mm_add_epi32(earlierSums, sums);
-                sums = _mm_add_epi32(sums, _mm_sad_epu8(sixteen, zero));
-                weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(sixteen, zero), lowWeights));
-                weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(sixteen, zero), highWeights));
-                bytes += 16;
-            }
-            size -= steps * 16;
-            sumOfSums_ += 16 * steps * sum_ + 16 * total(earlierSums) + total(weighted);
-            sum_ += total(sums);
-        }
-    }
-#endif
+    Adler32 settled = *this;
+    settled.settle();
+    settled.addBytes(carried_.data(), carriedCount_);
+    return static_cast<std::uint32_t>(((settled.sumOfSums_ % modulus) << 16) | (settled.sum_ % modulus));
+}
+
+template <Instructions instructions>
+void Adler32<instructions>::addBytes(const std::uint8_t* bytes, std::size_t size)
+{
     for (; size > 0; --size) {
         sum_ += *bytes++;
         sumOfSums_ += sum_;
     }
+}
+
+template <Instructions instructions>
+void Adler32<instructions>::addSteps(const std::uint8_t* bytes, std::size_t steps)
+{
+#if defined(__SSE2__)
+    if constexpr (instructions == Instructions::sse2) {
+        const __m128i zero = _mm_setzero_si128();
+        const auto load = [](const void* lanes) { return _mm_loadu_si128(static_cast<const __m128i*>(lanes)); };
+        const auto store = [](void* lanes, __m128i value) { _mm_storeu_si128(static_cast<__m128i*>(lanes), value); };
+        std::uint16_t* const lowPlaceSums = placeSums_.data();
+        std::uint16_t* const highPlaceSums = placeSums_.data() + stepBytes / 2;
+        while (steps > 0) {
+            const std::size_t block = std::min(steps, longestPending - pendingSteps_);
+            __m128i sums = load(laneSums_.data());
+            __m128i earlierSums = load(laneEarlierSums_.data());
+            __m128i lowPlaces = load(lowPlaceSums);
+            __m128i highPlaces = load(highPlaceSums);
+            for (std::size_t step = 0; step < block; ++step) {
+                const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+                earlierSums = _mm_add_epi32(earlierSums, sums);
+                sums = _mm_add_epi32(sums, _mm_sad_epu8(sixteen, zero));
+                lowPlaces = _mm_add_epi16(lowPlaces, _mm_unpacklo_epi8(sixteen, zero));
+                highPlaces = _mm_add_epi16(highPlaces, _mm_unpackhi_epi8(sixteen, zero));
+                bytes += stepBytes;
+            }
+            store(laneSums_.data(), sums);
+            store(laneEarlierSums_.data(), earlierSums);
+            store(lowPlaceSums, lowPlaces);
+            store(highPlaceSums, highPlaces);
+            pendingSteps_ += block;
+            steps -= block;
+            if (pendingSteps_ == longestPending) {
+                settle();
+            }
+        }
+    }
+#else
+    (void)bytes;
+    (void)steps;
+#endif
+}
+
+template <Instructions instructions>
+void Adler32<instructions>::settle()
+{
+    // A byte at place k of its sixteen counts 16 - k times in the sum of
+    // sums, besides the sums before its step.
+    std::uint64_t weighted = 0;
+    for (std::size_t place = 0; place < stepBytes; ++place) {
+        weighted += std::uint64_t{placeSums_[place]} * (stepBytes - place);
+    }
+    sumOfSums_ += stepBytes * pendingSteps_ * sum_ + stepBytes * total(laneEarlierSums_) + weighted;
+    sum_ += total(laneSums_);
+    sum_ %= modulus;
+    sumOfSums_ %= modulus;
+    unreduced_ = 0;
+    laneSums_.fill(0);
+    laneEarlierSums_.fill(0);
+    placeSums_.fill(0);
+    pendingSteps_ = 0;
 }
 
 template class Adler32<Instructions::portable>;

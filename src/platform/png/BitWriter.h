@@ -34,6 +34,15 @@ public:
         pendingCount_ -= 8 * wholeBytes;
     }
 
+    // Two codes at once, one store for both, as a repeat's length and
+    // distance go: together at most 56 bits.
+    void put(Code first, Code second)
+    {
+        pending_ |= std::uint64_t{first.bits} << pendingCount_;
+        pendingCount_ += first.length;
+        put(second);
+    }
+
     // Pads the last byte with zero bits; the end of the written bytes. Put
     // leaves fewer than eight bits pending, so at most one byte is left.
     std::uint8_t* finish()

@@ -284,8 +284,8 @@ void DeflateBlock::write(BitWriter& writer, bool last)
             local.put(literalCodes[symbol]);
             continue;
         }
-        local.put(lengthCodes[(symbol & ((1u << distanceShift) - 1)) - repeatBase]);
-        local.put(distances[symbol >> distanceShift]);
+        // At most 15 + 5 bits of length and 15 + 13 of distance.
+        local.put(lengthCodes[(symbol & ((1u << distanceShift) - 1)) - repeatBase], distances[symbol >> distanceShift]);
     }
     local.put(literalCodes[endOfBlock]);
     writer = local;

@@ -11,11 +11,6 @@ namespace {
 constexpr std::size_t mostSymbols = 288;
 constexpr std::uint32_t longestAnyLength = 15;
 
-struct Seen {
-    std::uint32_t count = 0;
-    std::uint16_t symbol = 0;
-};
-
 std::uint32_t reversed(std::uint32_t code, std::uint32_t length)
 {
     std::uint32_t result = 0;
@@ -31,31 +26,38 @@ void huffmanCodeLengths(std::span<const std::uint32_t> counts, std::uint32_t lon
                         std::span<std::uint8_t> lengths)
 {
     std::fill(lengths.begin(), lengths.end(), std::uint8_t{0});
-    std::array<Seen, mostSymbols> seen{};
+    // The symbols seen, least seen first and, among those seen as often, in
+    // their own order. The arrays are kept small, left unset where each
+    // place is written before it is read, and sorted with no buffer from
+    // the heap: a short run pays a page fault for each fresh page of stack
+    // or heap it meets.
+    std::array<std::uint16_t, mostSymbols> seen;
     std::size_t used = 0;
     for (std::size_t symbol = 0; symbol < counts.size(); ++symbol) {
         if (counts[symbol] != 0) {
-            seen[used++] = {counts[symbol], static_cast<std::uint16_t>(symbol)};
+            seen[used++] = static_cast<std::uint16_t>(symbol);
         }
     }
     if (used < 2) {
         // One bit each for the one symbol seen and another.
-        const std::size_t first = used == 1 ? seen[0].symbol : 0;
+        const std::size_t first = used == 1 ? seen[0] : 0;
         lengths[first] = 1;
         lengths[first == 0 ? 1 : 0] = 1;
         return;
     }
-    std::stable_sort(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(used),
-                     [](const Seen& left, const Seen& right) { return left.count < right.count; });
+    std::sort(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(used),
+              [counts](std::uint16_t left, std::uint16_t right) {
+                  return counts[left] != counts[right] ? counts[left] < counts[right] : left < right;
+              });
 
     // Huffman's construction with two queues: the leaves in order of count,
     // and the joined nodes, which are made in order of weight too. Node
     // used + k is the k-th joined node; parent[] links every node to the
     // one it was joined into.
-    std::array<std::uint64_t, 2 * mostSymbols> weight{};
-    std::array<std::uint16_t, 2 * mostSymbols> parent{};
+    std::array<std::uint64_t, 2 * mostSymbols> weight;
+    std::array<std::uint16_t, 2 * mostSymbols> parent;
     for (std::size_t leaf = 0; leaf < used; ++leaf) {
-        weight[leaf] = seen[leaf].count;
+        weight[leaf] = counts[seen[leaf]];
     }
     std::size_t nextLeaf = 0;
     std::size_t nextJoined = used;
@@ -74,10 +76,12 @@ void huffmanCodeLengths(std::span<const std::uint32_t> counts, std::uint32_t lon
         parent[second] = static_cast<std::uint16_t>(joinedEnd);
         ++joinedEnd;
     }
-    // Depths from the root (the last node) down: a node is made after its
-    // children, so it is reached first going backwards.
-    std::array<std::uint32_t, 2 * mostSymbols> depth{};
+    // Depths from the root (the last node) down, in the weights' places,
+    // which are no longer needed: a node is made after its children, so it
+    // is reached first going backwards.
+    std::array<std::uint64_t, 2 * mostSymbols>& depth = weight;
     const std::size_t root = joinedEnd - 1;
+    depth[root] = 0;
     for (std::size_t node = root; node-- > 0;) {
         depth[node] = depth[parent[node]] + 1;
     }
@@ -86,9 +90,9 @@ void huffmanCodeLengths(std::span<const std::uint32_t> counts, std::uint32_t lon
     // allowed, then codes are lengthened until the lengths fit a code again
     // (Kraft's sum exactly one), each step taking one code at the longest
     // length away and splitting a shorter one in two.
-    std::array<std::uint32_t, 2 * mostSymbols> ofLength{};
+    std::array<std::uint32_t, longestAnyLength + 1> ofLength{};
     for (std::size_t leaf = 0; leaf < used; ++leaf) {
-        ++ofLength[std::min(depth[leaf], longestLength)];
+        ++ofLength[static_cast<std::size_t>(std::min<std::uint64_t>(depth[leaf], longestLength))];
     }
     std::uint64_t kraft = 0; // in units of 2^-longestLength
     for (std::uint32_t length = 1; length <= longestLength; ++length) {
@@ -109,7 +113,7 @@ void huffmanCodeLengths(std::span<const std::uint32_t> counts, std::uint32_t lon
     std::size_t leaf = 0;
     for (std::uint32_t length = longestLength; length > 0; --length) {
         for (std::uint32_t index = 0; index < ofLength[length]; ++index) {
-            lengths[seen[leaf++].symbol] = static_cast<std::uint8_t>(length);
+            lengths[seen[leaf++]] = static_cast<std::uint8_t>(length);
         }
     }
 }

@@ -12,8 +12,8 @@ namespace biorhythm::png {
 // its code, and a symbol never seen has none (length 0). The code is
 // complete, as inflaters require of every code but one of a single symbol:
 // with fewer than two symbols seen, two get a code of one bit, a symbol
-// never seen among them. Up to 288 symbols; `lengths` has one place a
-// symbol.
+// never seen among them. Up to 288 symbols and `longestLength` up to 15;
+// `lengths` has one place a symbol.
 void huffmanCodeLengths(std::span<const std::uint32_t> counts, std::uint32_t longestLength,
                         std::span<std::uint8_t> lengths);
 

@@ -59,49 +59,54 @@ std::vector<std::uint8_t> encodePngWith(const Picture& picture)
     // of 31.
     *out++ = 0x78;
     *out++ = 0x01;
-    RowDeflater<instructions> deflater(rowStride, rows, pixelBytes, out);
-    Adler32<instructions> check;
-    std::uint64_t allBits = 0;
-    std::vector<std::uint32_t> pixels;
-    std::vector<std::uint8_t> colourNumbers;
-    for (std::size_t y = 0; y < rows; ++y) {
-        std::uint8_t* const row = deflater.nextRow();
-        row[0] = 0; // no filter
-        const std::uint8_t* const packed = palette ? picture.packedColourRow(static_cast<int>(y)) : nullptr;
-        if (packed != nullptr) {
-            // Four bits cannot hold a number above 15: nothing to check.
-            std::memcpy(row + 1, packed, rowStride - 1);
-        } else if (palette) {
-            const std::uint8_t* numbers = picture.colourNumberRow(static_cast<int>(y));
-            if (numbers == nullptr) {
+    {
+        // In a scope of its own: the deflater's buffers go back to the heap
+        // before the file's bytes are copied out, which then take memory the
+        // process has already touched, not fresh pages.
+        RowDeflater<instructions> deflater(rowStride, rows, pixelBytes, out);
+        Adler32<instructions> check;
+        std::uint64_t allBits = 0;
+        std::vector<std::uint32_t> pixels;
+        std::vector<std::uint8_t> colourNumbers;
+        for (std::size_t y = 0; y < rows; ++y) {
+            std::uint8_t* const row = deflater.nextRow();
+            row[0] = 0; // no filter
+            const std::uint8_t* const packed = palette ? picture.packedColourRow(static_cast<int>(y)) : nullptr;
+            if (packed != nullptr) {
+                // Four bits cannot hold a number above 15: nothing to check.
+                std::memcpy(row + 1, packed, rowStride - 1);
+            } else if (palette) {
+                const std::uint8_t* numbers = picture.colourNumberRow(static_cast<int>(y));
+                if (numbers == nullptr) {
+                    pixels.resize(columns);
+                    picture.fillRow(static_cast<int>(y), pixels);
+                    colourNumbers.resize(columns);
+                    for (std::size_t x = 0; x < columns; ++x) {
+                        allBits |= pixels[x] > 15 ? 0xF0u : 0u;
+                        colourNumbers[x] = static_cast<std::uint8_t>(pixels[x]);
+                    }
+                    numbers = colourNumbers.data();
+                }
+                packColourNumbers<instructions>(numbers, columns, row + 1, allBits);
+            } else {
                 pixels.resize(columns);
                 picture.fillRow(static_cast<int>(y), pixels);
-                colourNumbers.resize(columns);
-                for (std::size_t x = 0; x < columns; ++x) {
-                    allBits |= pixels[x] > 15 ? 0xF0u : 0u;
-                    colourNumbers[x] = static_cast<std::uint8_t>(pixels[x]);
+                std::uint8_t* channel = row + 1;
+                for (const std::uint32_t colour : pixels) {
+                    *channel++ = static_cast<std::uint8_t>(colour >> 16);
+                    *channel++ = static_cast<std::uint8_t>(colour >> 8);
+                    *channel++ = static_cast<std::uint8_t>(colour);
                 }
-                numbers = colourNumbers.data();
             }
-            packColourNumbers<instructions>(numbers, columns, row + 1, allBits);
-        } else {
-            pixels.resize(columns);
-            picture.fillRow(static_cast<int>(y), pixels);
-            std::uint8_t* channel = row + 1;
-            for (const std::uint32_t colour : pixels) {
-                *channel++ = static_cast<std::uint8_t>(colour >> 16);
-                *channel++ = static_cast<std::uint8_t>(colour >> 8);
-                *channel++ = static_cast<std::uint8_t>(colour);
-            }
+            check.add(row, rowStride);
+            deflater.deflateRow();
         }
-        check.add(row, rowStride);
-        deflater.deflateRow();
+        if (outsideSixteenColours(allBits)) {
+            throw std::invalid_argument("a colour number is not one of the 16 colours");
+        }
+        out = deflater.finish();
+        out = putBigEndian(out, check.value());
     }
-    if (outsideSixteenColours(allBits)) {
-        throw std::invalid_argument("a colour number is not one of the 16 colours");
-    }
-    out = deflater.finish();
-    out = putBigEndian(out, check.value());
     out = endChunk(chunk, out);
     out = putImageEnd(out);
     return std::vector<std::uint8_t>(file.get(), out);

@@ -75,12 +75,16 @@ void takeFatalSignals()
     // One ending at a time: a second signal waits and is never handled.
     handler.sa_mask = fatalSignalSet();
     handler.sa_flags = 0;
+    // Each handler is set at once and an ignored signal's disposition put
+    // back after, one call a signal where most are not ignored; the signals
+    // wait meanwhile, so that none that was ignored is handled in between
+    // (and one that came is dropped as the ignoring is put back).
+    const FatalSignalsHeld held;
     for (const int signalNumber : fatalSignals) {
-        struct sigaction current {};
-        if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) {
-            continue;
+        struct sigaction previous {};
+        if (sigaction(signalNumber, &handler, &previous) == 0 && previous.sa_handler == SIG_IGN) {
+            sigaction(signalNumber, &previous, nullptr);
         }
-        sigaction(signalNumber, &handler, nullptr);
     }
 }
 

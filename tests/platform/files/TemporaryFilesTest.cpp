@@ -154,5 +154,28 @@ TEST(TemporaryFilesTest, OnlyFilesWhoseWriterIsGoneAreRemoved)
     EXPECT_EQ(temporaryNamesIn(directory.path()).count(name), 1U) << name;
 }
 
+// The folder's names are read a buffer at a time: abandoned files are found
+// wherever they come among many other names, the first and the last read
+// as well as those between.
+TEST(TemporaryFilesTest, AbandonedFilesAmongManyNamesAreAllRemoved)
+{
+    const ScratchDirectory directory;
+    const std::string ended = std::to_string(anEndedProcess());
+    std::set<std::string> kept;
+    constexpr int otherNames = 600; // some 60 KB of names, many reads' worth
+    for (int index = 0; index < otherNames; ++index) {
+        const std::string name = "picture-of-a-long-name-to-fill-the-listing-" + std::to_string(index) + ".png";
+        std::ofstream(directory / name) << "x";
+        kept.insert(name);
+        if (index % 150 == 0) {
+            std::ofstream(directory / (".biorhythm-" + ended + "-ab" + std::to_string(1000 + index) + ".tmp")) << "x";
+        }
+    }
+    ASSERT_EQ(temporaryNamesIn(directory.path()).size(), 4U);
+
+    removeAbandonedTemporaryFiles(directory.path().string());
+    EXPECT_EQ(namesIn(directory.path()), kept);
+}
+
 } // namespace
 } // namespace biorhythm

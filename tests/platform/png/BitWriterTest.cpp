@@ -36,5 +36,39 @@ TEST(BitWriter, PacksCodesLowestBitFirst)
     }
 }
 
+// Two codes put at once, as a repeat's length and distance, are the two put
+// one after the other, up to 56 bits together after any bits pending.
+TEST(BitWriter, TwoCodesAtOnceAreTheTwoInTurn)
+{
+    const struct {
+        const char* name;
+        std::vector<Code> before;
+        Code first;
+        Code second;
+    } cases[] = {
+        {"nothing pending", {}, {0b1, 1}, {0b10, 2}},
+        {"seven bits pending, the longest pair", {{0x7F, 7}}, {0xABCDE, 20}, {0x9876543, 28}},
+        {"a whole byte's worth in the first", {{0b101, 3}}, {0x1F, 5}, {0x3, 2}},
+        {"an empty second", {{0b1, 1}}, {0x2AAA, 14}, {0, 0}},
+    };
+    for (const auto& testCase : cases) {
+        std::vector<std::uint8_t> inTurn(32, 0xAA);
+        std::vector<std::uint8_t> atOnce(32, 0x55);
+        BitWriter one(inTurn.data());
+        BitWriter other(atOnce.data());
+        for (const Code code : testCase.before) {
+            one.put(code);
+            other.put(code);
+        }
+        one.put(testCase.first);
+        one.put(testCase.second);
+        other.put(testCase.first, testCase.second);
+        std::uint8_t* const oneEnd = one.finish();
+        std::uint8_t* const otherEnd = other.finish();
+        EXPECT_EQ(std::vector<std::uint8_t>(atOnce.data(), otherEnd), std::vector<std::uint8_t>(inTurn.data(), oneEnd))
+            << testCase.name;
+    }
+}
+
 } // namespace
 } // namespace biorhythm::png
