@@ -1,6 +1,7 @@
 #include "dates/DateParsing.h"
 
 #include "dates/DateRefusal.h"
+#include "runtime/Digits.h"
 #include "runtime/NumberRules.h"
 #include "runtime/NumberText.h"
 #include "runtime/ProgramFailure.h"
@@ -14,11 +15,6 @@ namespace {
 
 constexpr Extended centuryLimit = 100;
 constexpr Extended assumedCentury = 1900;
-
-bool isDecimalDigit(char character) noexcept
-{
-    return character >= '0' && character <= '9';
-}
 
 // Appends the digits from position on to field and returns the position of
 // the separator that ended it. Running out of text before a separator means

@@ -1,5 +1,6 @@
 #include "runtime/NumberText.h"
 
+#include "runtime/Digits.h"
 #include "runtime/ProgramFailure.h"
 
 #include <algorithm>
@@ -28,11 +29,6 @@ constexpr long maximumScale = 306;
 // Whole numbers below this are written as plain digits.
 constexpr Extended plainDigitsLimit = 1e16L;
 constexpr int significantDigitCount = 16;
-
-bool isDecimalDigit(char character) noexcept
-{
-    return character >= '0' && character <= '9';
-}
 
 char upperCase(char character) noexcept
 {

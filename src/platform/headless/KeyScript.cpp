@@ -2,8 +2,10 @@
 
 #include "platform/services/PcKeys.h"
 #include "platform/text/EscapedText.h"
+#include "runtime/Digits.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace biorhythm {
@@ -31,20 +33,6 @@ constexpr std::array namedKeys{
 };
 // clang-format on
 
-int hexValue(char digit)
-{
-    if (digit >= '0' && digit <= '9') {
-        return digit - '0';
-    }
-    if (digit >= 'a' && digit <= 'f') {
-        return digit - 'a' + 10;
-    }
-    if (digit >= 'A' && digit <= 'F') {
-        return digit - 'A' + 10;
-    }
-    return -1;
-}
-
 std::string escapedKey(std::string_view script, std::size_t& position)
 {
     if (position + 1 >= script.size()) {
@@ -67,13 +55,14 @@ std::string escapedKey(std::string_view script, std::size_t& position)
     case '<':
         return "<";
     case 'x': {
-        const int high = position < script.size() ? hexValue(script[position]) : -1;
-        const int low = position + 1 < script.size() ? hexValue(script[position + 1]) : -1;
-        if (high < 0 || low < 0) {
+        const std::optional<int> high = position < script.size() ? hexDigitValue(script[position]) : std::nullopt;
+        const std::optional<int> low =
+            position + 1 < script.size() ? hexDigitValue(script[position + 1]) : std::nullopt;
+        if (!high || !low) {
             throw KeyScriptError("key script has \\x without two hexadecimal digits");
         }
         position += 2;
-        return std::string(1, static_cast<char>(high * 16 + low));
+        return std::string(1, static_cast<char>(*high * 16 + *low));
     }
     default:
         throw KeyScriptError("key script has an unknown escape \\" + escapedText(std::string_view(&code, 1)));

@@ -1,6 +1,6 @@
 #include "platform/screen/ScreenPicture.h"
 
-#include "platform/screen/WindowGeometry.h"
+#include "platform/screen/PixelGeometry.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/screen/WindowGeometry.h"
+#include "platform/screen/PixelGeometry.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,7 @@
 #include "platform/web/PageCommandLine.h"
 
 #include "platform/text/CodePage437Text.h"
+#include "runtime/Digits.h"
 
 #include <optional>
 
@@ -8,28 +9,14 @@ namespace biorhythm {
 
 namespace {
 
-std::optional<int> hexDigit(char character)
-{
-    if (character >= '0' && character <= '9') {
-        return character - '0';
-    }
-    if (character >= 'a' && character <= 'f') {
-        return character - 'a' + 10;
-    }
-    if (character >= 'A' && character <= 'F') {
-        return character - 'A' + 10;
-    }
-    return std::nullopt;
-}
-
 // A "%" not followed by two hexadecimal digits stands for itself.
 std::string percentDecoded(std::string_view text)
 {
     std::string bytes;
     for (std::size_t position = 0; position < text.size(); ++position) {
         if (text[position] == '%' && position + 2 < text.size()) {
-            const std::optional<int> high = hexDigit(text[position + 1]);
-            const std::optional<int> low = hexDigit(text[position + 2]);
+            const std::optional<int> high = hexDigitValue(text[position + 1]);
+            const std::optional<int> low = hexDigitValue(text[position + 2]);
             if (high && low) {
                 bytes += static_cast<char>(*high * 16 + *low);
                 position += 2;

@@ -1,5 +1,7 @@
 #include "platform/window/ComposeCache.h"
 
+#include "platform/files/BaseDirectories.h"
+
 #include <cstdlib>
 #include <system_error>
 #include <unistd.h>
@@ -15,14 +17,11 @@ std::optional<fs::path> composeCacheFolder(const ComposeCacheEnvironment& enviro
         || environment.homeComposeCacheExists) {
         return std::nullopt;
     }
-    // The base directory rules ignore a relative cache home.
-    if (environment.cacheHome != nullptr && environment.cacheHome[0] == '/') {
-        return fs::path(environment.cacheHome) / "biorhythm" / "compose";
+    const std::optional<fs::path> base = cacheHome(environment.cacheHome, environment.home);
+    if (!base) {
+        return std::nullopt;
     }
-    if (environment.home != nullptr && environment.home[0] == '/') {
-        return fs::path(environment.home) / ".cache" / "biorhythm" / "compose";
-    }
-    return std::nullopt;
+    return *base / "biorhythm" / "compose";
 }
 
 void useComposeCache()

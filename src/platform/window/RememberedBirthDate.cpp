@@ -1,5 +1,6 @@
 #include "platform/window/RememberedBirthDate.h"
 
+#include "platform/files/BaseDirectories.h"
 #include "platform/files/FileReplacement.h"
 #include "platform/files/TextFile.h"
 #include "platform/text/CodePage437Text.h"
@@ -93,17 +94,13 @@ void forget(const std::filesystem::path& path)
 
 } // namespace
 
-std::optional<std::filesystem::path> rememberedBirthDatePath(const char* configHome, const char* home)
+std::optional<std::filesystem::path> rememberedBirthDatePath(const char* xdgConfigHome, const char* home)
 {
-    std::filesystem::path base;
-    if (configHome != nullptr && configHome[0] == '/') {
-        base = configHome;
-    } else if (home != nullptr && home[0] != '\0') {
-        base = std::filesystem::path(home) / ".config";
-    } else {
+    const std::optional<std::filesystem::path> base = configHome(xdgConfigHome, home);
+    if (!base) {
         return std::nullopt;
     }
-    return base / "biorhythm" / "bio";
+    return *base / "biorhythm" / "bio";
 }
 
 BirthDateChange toggleRememberedBirthDate(const std::filesystem::path& path, std::string_view birthDateText)

@@ -9,10 +9,10 @@ namespace biorhythm {
 
 // Started from a menu, the program runs in "/" or the home folder, where no
 // "bio" file is ever found. The window keeps a birth date for such users
-// here instead: $XDG_CONFIG_HOME/biorhythm/bio when that names an absolute
-// directory, else ~/.config/biorhythm/bio; nowhere when neither is set.
-// Either argument may be null (unset).
-std::optional<std::filesystem::path> rememberedBirthDatePath(const char* configHome, const char* home);
+// here instead: biorhythm/bio in the configuration folder (configHome:
+// $XDG_CONFIG_HOME, else ~/.config); nowhere without one. Either argument
+// may be null (unset).
+std::optional<std::filesystem::path> rememberedBirthDatePath(const char* xdgConfigHome, const char* home);
 
 enum class BirthDateChange { kept, forgotten };
 

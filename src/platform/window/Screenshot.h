@@ -4,21 +4,11 @@
 
 #include <ctime>
 #include <filesystem>
-#include <optional>
 #include <string>
-#include <string_view>
 
 namespace biorhythm {
 
 class EmulatedScreen;
-
-// The folder that the desktop's user-dirs.dirs (as xdg-user-dirs writes it)
-// gives to `name` ("PICTURES" for XDG_PICTURES_DIR): the value of the last
-// XDG_<name>_DIR="..." line, backslash escapes undone and a leading $HOME
-// replaced by `home`. Nothing for a name it leaves out, a value that is
-// neither absolute nor under $HOME, or a $HOME with `home` null (unset).
-std::optional<std::filesystem::path> userDirectory(std::string_view userDirsText, std::string_view name,
-                                                   const char* home);
 
 // The environment a screenshot's folder is chosen from; each a null pointer
 // when unset.

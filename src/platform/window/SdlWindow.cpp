@@ -13,6 +13,7 @@
 #include "runtime/ProgramFailure.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -44,15 +45,6 @@ constexpr Uint32 closingGrace_ms = 30;
     failToOpen(SDL_GetError());
 }
 
-int channelBits(Uint32 mask)
-{
-    int bits = 0;
-    for (; mask != 0; mask >>= 1) {
-        bits += static_cast<int>(mask & 1);
-    }
-    return bits;
-}
-
 // On an X display of DirectColor (as Xvfb gives at 15 and 16 bits), the
 // colour map SDL sets up shows pixel value 0 as (8, 0, 8) and every other
 // colour off too; a ramp made for the window's channels puts it right. On a
@@ -73,7 +65,8 @@ void matchColourMap(SDL_Window* window)
         || red == 0 || green == 0 || blue == 0) {
         return;
     }
-    const ColourRamp ramp = directColourRamp(ChannelBits{channelBits(red), channelBits(green), channelBits(blue)});
+    const ColourRamp ramp =
+        directColourRamp(ChannelBits{std::popcount(red), std::popcount(green), std::popcount(blue)});
     SDL_SetWindowGammaRamp(window, ramp.red.data(), ramp.green.data(), ramp.blue.data());
 }
 

@@ -2,9 +2,9 @@
 
 #include "platform/screen/PaletteChoice.h"
 #include "platform/screen/SharpScaling.h"
-#include "platform/screen/WindowGeometry.h"
 #include "platform/window/NoticeBand.h"
 #include "platform/window/WindowCanvas.h"
+#include "platform/window/WindowGeometry.h"
 #include "platform/window/WindowSettings.h"
 
 #include <SDL.h>

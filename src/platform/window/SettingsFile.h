@@ -8,10 +8,14 @@
 
 namespace biorhythm {
 
-// Where the window's settings are kept: $XDG_CONFIG_HOME/biorhythm/settings
-// when that names an absolute directory, else ~/.config/biorhythm/settings;
-// nowhere when neither is set. Either argument may be null (unset).
-std::optional<std::filesystem::path> settingsPath(const char* configHome, const char* home);
+// Where the window's settings are kept: biorhythm/settings in the
+// configuration folder (configHome); nowhere without one. Either argument
+// may be null (unset).
+std::optional<std::filesystem::path> settingsPath(const char* xdgConfigHome, const char* home);
+
+// The settings are a best effort, loaded and saved alike: a file that
+// cannot be used costs the user the settings it holds and a line on
+// standard error, never the window.
 
 struct LoadedSettings {
     WindowSettings settings;
@@ -28,8 +32,9 @@ struct LoadedSettings {
 LoadedSettings loadSettings(const std::filesystem::path& path);
 
 // Writes the file whole, as the screenshot is written, making its directory
-// when there is none; throws std::runtime_error with the reason when it
-// cannot, without opening anything at the path that is not a regular file.
-void saveSettings(const std::filesystem::path& path, const WindowSettings& settings);
+// when there is none. Empty when saved; else the line for standard error
+// with the reason, the file left as it was and nothing opened at the path
+// that is not a regular file.
+std::string saveSettings(const std::filesystem::path& path, const WindowSettings& settings);
 
 } // namespace biorhythm

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/services/DisplayBackEnd.h"
+#include "platform/services/StartModeConsole.h"
 
 #include <string>
 #include <string_view>

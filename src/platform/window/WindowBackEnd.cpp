@@ -429,12 +429,10 @@ void WindowBackEnd::keepSettings()
     }
     settings_ = now;
     settingsFileFaulty_ = false;
-    try {
-        saveSettings(*settingsPath_, now);
-    } catch (const std::exception& error) {
+    if (const std::string failure = saveSettings(*settingsPath_, now); !failure.empty()) {
         // Said once: the settings are kept no more in this run, rather than
         // the same failure named at every change.
-        tellStandardError(std::string("biorhythm: cannot keep the window's settings: ") + error.what());
+        tellStandardError(failure);
         settingsPath_.reset();
     }
 }

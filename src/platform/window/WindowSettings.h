@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/screen/PaletteChoice.h"
-#include "platform/screen/WindowGeometry.h"
+#include "platform/window/WindowGeometry.h"
 
 #include <optional>
 #include <string>

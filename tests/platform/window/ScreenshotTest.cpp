@@ -15,6 +15,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace biorhythm {
@@ -54,48 +55,6 @@ TEST(Screenshot, NamesCarryTheLocalTimeAndThenACount)
     }
 }
 
-// The lines xdg-user-dirs-update writes, and what a hand-edited file may
-// hold besides.
-TEST(Screenshot, UserDirsGivesThePicturesFolderAsXdgUserDirsWritesIt)
-{
-    struct Case {
-        const char* description;
-        std::string text;
-        const char* home;
-        std::optional<fs::path> expected;
-    };
-    const std::vector<Case> cases{
-        {"as written, among the others",
-         "# This file is written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
-         "XDG_PICTURES_DIR=\"$HOME/Bilder\"\nXDG_VIDEOS_DIR=\"$HOME/Videos\"\n",
-         "/home/ana", fs::path("/home/ana/Bilder")},
-        {"an absolute folder", "XDG_PICTURES_DIR=\"/srv/photos\"\n", "/home/ana", fs::path("/srv/photos")},
-        {"$HOME alone (the folder turned off)", "XDG_PICTURES_DIR=\"$HOME\"\n", "/home/ana", fs::path("/home/ana")},
-        {"blanks around the name and the sign", "  XDG_PICTURES_DIR =\t\"$HOME/P\"", "/h", fs::path("/h/P")},
-        {"escaped quote, backslash and dollar", R"(XDG_PICTURES_DIR="$HOME/a \"b\" \\c \$d")", "/h",
-         fs::path(R"(/h/a "b" \c $d)")},
-        {"a space and UTF-8 kept", "XDG_PICTURES_DIR=\"$HOME/Mes Images \xC3\xA9t\xC3\xA9\"\n", "/h",
-         fs::path("/h/Mes Images \xC3\xA9t\xC3\xA9")},
-        {"the last line counts", "XDG_PICTURES_DIR=\"$HOME/One\"\nXDG_PICTURES_DIR=\"$HOME/Two\"\n", "/h",
-         fs::path("/h/Two")},
-        {"no line for pictures", "XDG_MUSIC_DIR=\"$HOME/Music\"\n", "/h", std::nullopt},
-        {"a longer name", "XDG_PICTURES_DIRS=\"$HOME/P\"\n", "/h", std::nullopt},
-        {"commented out", "# XDG_PICTURES_DIR=\"$HOME/P\"\n", "/h", std::nullopt},
-        {"a relative folder", "XDG_PICTURES_DIR=\"Pictures\"\n", "/h", std::nullopt},
-        {"another variable", "XDG_PICTURES_DIR=\"$HOMEPAGE/P\"\n", "/h", std::nullopt},
-        {"no quotes", "XDG_PICTURES_DIR=$HOME/P\n", "/h", std::nullopt},
-        {"no closing quote", "XDG_PICTURES_DIR=\"$HOME/P\n", "/h", std::nullopt},
-        {"$HOME with HOME unset", "XDG_PICTURES_DIR=\"$HOME/P\"\n", nullptr, std::nullopt},
-        {"an absolute folder with HOME unset", "XDG_PICTURES_DIR=\"/srv/p\"\n", nullptr, fs::path("/srv/p")},
-        {"a bad line leaves the earlier one", "XDG_PICTURES_DIR=\"/srv/p\"\nXDG_PICTURES_DIR=\"rel\"\n", "/h",
-         fs::path("/srv/p")},
-        {"empty", "", "/h", std::nullopt},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(userDirectory(c.text, "PICTURES", c.home), c.expected) << c.description;
-    }
-}
-
 TEST(Screenshot, TheDirectoryIsTheFirstOfPicturesDirectoryUserDirsHomePicturesHomeAndHere)
 {
     const ScratchDirectory scratch;
@@ -117,6 +76,10 @@ TEST(Screenshot, TheDirectoryIsTheFirstOfPicturesDirectoryUserDirsHomePicturesHo
     std::ofstream(home / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
     std::ofstream(config / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"" << (configHome / "Fotos").string() << "\"\n";
     std::ofstream(bareHome / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Missing\"\n";
+    // A FIFO no one writes to, which must not keep the screenshot waiting.
+    const fs::path fifoConfig = scratch / "fifo-config";
+    fs::create_directories(fifoConfig);
+    ASSERT_EQ(::mkfifo((fifoConfig / "user-dirs.dirs").c_str(), 0600), 0);
     struct Case {
         const char* name;
         std::optional<fs::path> picturesDirectory;
@@ -134,6 +97,7 @@ TEST(Screenshot, TheDirectoryIsTheFirstOfPicturesDirectoryUserDirsHomePicturesHo
         {"a relative XDG_CONFIG_HOME is ignored", std::nullopt, home, fs::path("config"), home / "Bilder"},
         {"XDG_CONFIG_HOME without user-dirs", std::nullopt, home, chosen, home / "Pictures"},
         {"user-dirs naming a missing folder", std::nullopt, home, bareHome, home / "Pictures"},
+        {"user-dirs a FIFO", std::nullopt, home, fifoConfig, home / "Pictures"},
         {"home without Pictures", std::nullopt, bareHome, std::nullopt, bareHome},
         {"user-dirs without HOME", std::nullopt, std::nullopt, config, configHome / "Fotos"},
         {"no home", std::nullopt, std::nullopt, std::nullopt, fs::current_path()},

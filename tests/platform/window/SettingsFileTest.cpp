@@ -9,7 +9,6 @@
 #include <fstream>
 #include <optional>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -53,7 +52,7 @@ TEST(SettingsFile, SavedSettingsLoadBackAndTheirDirectoryIsMade)
     const ScratchDirectory scratch;
     const std::filesystem::path path = scratch / "config/biorhythm/settings";
     const WindowSettings settings{.scaling = ScalingMode::wholePixels, .fullScreen = true, .windowPlace = std::nullopt};
-    saveSettings(path, settings);
+    EXPECT_EQ(saveSettings(path, settings), "");
     EXPECT_EQ(contentOf(path), formatWindowSettings(settings));
     EXPECT_EQ(namesIn(path.parent_path()), std::set<std::string>{"settings"}) << "nothing else left beside it";
     const LoadedSettings loaded = loadSettings(path);
@@ -61,7 +60,7 @@ TEST(SettingsFile, SavedSettingsLoadBackAndTheirDirectoryIsMade)
     EXPECT_EQ(loaded.settings, settings);
 
     // Saving again replaces the file whole.
-    saveSettings(path, WindowSettings{});
+    EXPECT_EQ(saveSettings(path, WindowSettings{}), "");
     EXPECT_EQ(loadSettings(path).settings, WindowSettings{});
 }
 
@@ -160,13 +159,9 @@ TEST(SettingsFile, AnythingButARegularFileIsNamedAndLeftAlone)
         EXPECT_EQ(loaded.message, "biorhythm: " + path.string() + " is " + testCase.kind
                                       + ", not a regular file; the default settings are used and none are kept");
         EXPECT_FALSE(loaded.keepable);
-        try {
-            saveSettings(path, WindowSettings{.scaling = ScalingMode::wholeRows, .fullScreen = true});
-            ADD_FAILURE() << "saved";
-        } catch (const std::runtime_error& error) {
-            EXPECT_EQ(std::string(error.what()),
-                      "cannot replace " + path.string() + ": it is " + testCase.kind + ", not a regular file");
-        }
+        EXPECT_EQ(saveSettings(path, WindowSettings{.scaling = ScalingMode::wholeRows, .fullScreen = true}),
+                  "biorhythm: cannot keep the window's settings: cannot replace " + path.string() + ": it is "
+                      + testCase.kind + ", not a regular file");
     }
     EXPECT_EQ(waitingIn(reader), waiting) << "the FIFO's line was read or added to";
     EXPECT_EQ(namesIn(scratch.path()), (std::set<std::string>{"fifo", "socket", "settings"}));
@@ -179,13 +174,9 @@ TEST(SettingsFile, SavingWhereNoDirectoryCanBeMadeSaysWhy)
 {
     const ScratchDirectory scratch;
     writeFile(scratch / "config", "a file, not a directory");
-    try {
-        saveSettings(scratch / "config/biorhythm/settings", WindowSettings{});
-        FAIL() << "saved under a file";
-    } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find((scratch / "config/biorhythm").string()), std::string::npos)
-            << error.what();
-    }
+    const std::string message = saveSettings(scratch / "config/biorhythm/settings", WindowSettings{});
+    EXPECT_TRUE(message.starts_with("biorhythm: cannot keep the window's settings: cannot make ")) << message;
+    EXPECT_NE(message.find((scratch / "config/biorhythm").string()), std::string::npos) << message;
     EXPECT_EQ(contentOf(scratch / "config"), "a file, not a directory");
 }
 

@@ -1,26 +1,12 @@
 #pragma once
 
+#include "platform/screen/PixelGeometry.h"
+
 namespace biorhythm {
 
-// Sizes and places in output pixels; no SDL here, so that the arithmetic of
-// the window can be tested on its own, and biorhythm-shot can draw the
-// picture the window shows.
-struct PixelSize {
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const PixelSize&, const PixelSize&) = default;
-};
-
-struct PixelRectangle {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const PixelRectangle&, const PixelRectangle&) = default;
-};
-
-// The 640 x 350 screen filled a 4:3 monitor, so it is shown as 640 x 480.
-inline constexpr PixelSize shownScreenSize{640, 480};
+// The window's own arithmetic: where the picture shows in it and how large
+// and where the window opens. No SDL here, so that it can be tested on its
+// own.
 
 // The largest 4:3 rectangle that fits `output`, centred, the rest left as a
 // black border.
@@ -45,13 +31,6 @@ ScalingMode nextScalingMode(ScalingMode mode);
 // Where a `source` picture shows in `output` in `mode`, centred. Where the
 // output is too small for one whole multiple, the sharp 4:3 picture.
 PixelRectangle pictureRectangle(PixelSize output, PixelSize source, ScalingMode mode);
-
-// Whole factors for the sharp first enlargement of a `source` image that is
-// shown in `destination`: each at least the final scale in its direction,
-// so that the smooth final step only ever shrinks and blurs no more than one
-// output pixel at each edge; held within `largestTexture` (a side of 0
-// means no limit).
-PixelSize prescaleFactors(PixelSize source, PixelSize destination, PixelSize largestTexture);
 
 // The first window size: the largest whole multiple of 640 x 480 that fills
 // at most nine tenths of the usable desktop; on a desktop too small for even

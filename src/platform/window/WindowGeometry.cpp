@@ -1,4 +1,4 @@
-#include "platform/screen/WindowGeometry.h"
+#include "platform/window/WindowGeometry.h"
 
 #include <algorithm>
 #include <optional>
@@ -9,20 +9,6 @@ namespace {
 
 constexpr int shapeWidth = 4;
 constexpr int shapeHeight = 3;
-
-// The smallest whole number at least `shown` / `source`, for positive sizes.
-int wholeFactorCovering(int shown, int source)
-{
-    return std::max(1, (shown + source - 1) / source);
-}
-
-int limitFactor(int factor, int source, int largestSide)
-{
-    if (largestSide <= 0) {
-        return factor;
-    }
-    return std::clamp(largestSide / source, 1, factor);
-}
 
 // The width of the 4:3 picture `height` rows high, to the nearest pixel.
 long long fourByThreeWidth(long long height)
@@ -144,18 +130,6 @@ PixelRectangle letterboxRectangle(PixelSize output)
                           .y = (output.height - shown.height) / 2,
                           .width = shown.width,
                           .height = shown.height};
-}
-
-PixelSize prescaleFactors(PixelSize source, PixelSize destination, PixelSize largestTexture)
-{
-    if (source.width <= 0 || source.height <= 0) {
-        return PixelSize{1, 1};
-    }
-    return PixelSize{
-        .width = limitFactor(wholeFactorCovering(destination.width, source.width), source.width, largestTexture.width),
-        .height =
-            limitFactor(wholeFactorCovering(destination.height, source.height), source.height, largestTexture.height),
-    };
 }
 
 PixelSize initialWindowSize(PixelSize usableDesktop)
