@@ -10,6 +10,20 @@ window.biorhythmShare = (function () {
   const button = document.getElementById('share');
   const label = button.textContent;
 
+  // The chart date is typed as a paste is: as text, so that an address
+  // types that date and no key beside it. Control characters are left out,
+  // and so are the symbols code page 437 gives the codes of control keys
+  // (a typed "\u266A" is code 13, Enter); and no more than the longest
+  // paste is typed, however long the address.
+  const longestChartDate = 80;
+  const controlCodeSymbols = new Set(Array.from('\u263A\u263B\u2665\u2666\u2663\u2660\u2022\u25D8\u25CB\u25D9'
+    + '\u2642\u2640\u266A\u266B\u263C\u25BA\u25C4\u2195\u203C\u00B6\u00A7\u25AC\u21A8\u2191\u2193\u2192\u2190'
+    + '\u221F\u2194\u25B2\u25BC'));
+  function typedAsText(character) {
+    const code = character.codePointAt(0);
+    return code >= 0x20 && !(code >= 0x7f && code <= 0x9f) && !controlCodeSymbols.has(character);
+  }
+
   function chartKeysOf(hash) {
     if (hash.length <= 1) {
       return [];
@@ -20,7 +34,16 @@ window.biorhythmShare = (function () {
     } catch (error) {
       // A "%" that starts no escape stands for itself.
     }
-    return ['y', ...Array.from(text.split(/[\r\n]/)[0]), 'Enter'];
+    const typed = [];
+    for (const character of text.split(/[\r\n]/, 1)[0]) {
+      if (typed.length === longestChartDate) {
+        break;
+      }
+      if (typedAsText(character)) {
+        typed.push(character);
+      }
+    }
+    return ['y', ...typed, 'Enter'];
   }
 
   // Typed once, at the program's first wait, and only when that wait is

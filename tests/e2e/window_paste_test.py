@@ -15,6 +15,7 @@ import os
 import signal
 import subprocess
 
+import pictures
 import wayland_test
 import xsession
 from xsession import check
@@ -120,6 +121,7 @@ def test(arguments):
         large_pastes(session, program, shot_program, shots, keep_directory)
         one_form_pastes(session, program, shot_program, shots, keep_directory)
         owner_that_does_not_answer(session, program, shot_program, shots, keep_directory)
+        nothing_a_paste_types(session, program, shot_program, shots, keep_directory)
 
     with wayland_test.WestonSession() as session:
         wayland_pastes(session, program, shot_program, shots, keep_directory)
@@ -195,6 +197,50 @@ def owner_that_does_not_answer(session, program, shot_program, shots, keep_direc
     check(status == 0, f"exit status {status} after the stopped owner: {run.output()}")
 
 
+def peak_memory_bytes(process):
+    with open(f"/proc/{process.pid}/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) * 1024
+    raise xsession.TestFailure(f"no VmHWM in /proc/{process.pid}/status")
+
+
+def nothing_a_paste_types(session, program, shot_program, shots, keep_directory):
+    """20 MB of NULs, none of which a paste types, pass through the window
+    without being kept: what a paste keeps is its keys, however much the
+    owner sends (an owner that never stops sending would otherwise take all
+    memory). The next paste types its text."""
+    run = xsession.WindowProgram(session, program)
+    run.find_window()
+    size = 20 * 1024 * 1024
+    before = peak_memory_bytes(run.process)
+    owner = subprocess.Popen(["xclip", "-quiet", "-loops", "1", "-selection", "clipboard", "-i"],
+                             stdin=subprocess.PIPE, env=session.environment, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+    session.processes.append(owner)
+    owner.stdin.write(b"\0" * size)
+    owner.stdin.close()
+    xsession.wait_for(lambda: session.run(["xclip", "-selection", "clipboard", "-o", "-target", "TARGETS"],
+                                          check_status=False).returncode == 0,
+                      "xclip holding the NULs", xsession.TOOL_SECONDS, session.report)
+    run.key("ctrl+v")
+    # Once it has sent the whole text, xclip ends.
+    owner.wait(timeout=120)
+    # Under AddressSanitizer freed memory is held back from reuse, so the
+    # peak counts every piece ever read: the figure is the sanitizer's.
+    if "ASAN_OPTIONS" not in os.environ:
+        grown = peak_memory_bytes(run.process) - before
+        check(grown < size, f"the window grew by {grown} bytes reading {size} bytes that paste nothing")
+    hold(session, "clipboard", "9-15-73")
+    run.key("ctrl+v")
+    run.wait_for_screen(xsession.render_shot(shot_program, shots, "pasted-after-nuls", keys="9-15-73"),
+                        "the clipboard pasted after 20 MB of NULs",
+                        keep_as=os.path.join(keep_directory, "paste-after-nuls-actual.ppm"))
+    run.key("ctrl+q")
+    status = run.wait_for_exit()
+    check(status == 0, f"exit status {status} after the NULs: {run.output()}")
+
+
 class WaylandOwner:
     """wl-copy in the foreground as the owner of weston's clipboard,
     holding `text`."""
@@ -238,11 +284,36 @@ def wayland_pastes(session, program, shot_program, shots, keep_directory):
             run.wait_for_screen(screen, description, os.path.join(keep_directory, "paste-wl-actual.ppm"))
             run.keys("key", "Escape")
 
+    def paste_large(screen, description):
+        # SDL reads a Wayland clipboard itself and gives up when the owner
+        # sends nothing for 14 ms, which wl-copy, writing 10 MB on a loaded
+        # machine, may do: the program then says so, and a paste again
+        # types the text. Either way the paste must end in one or the other.
+        for _ in range(3):
+            refusals = run.output().count("did not answer")
+            paste(None, "")
+
+            def typed_or_said():
+                whole = session.capture()
+                bounds = wayland_test.black_bounds(whole)
+                if bounds is not None and pictures.compare(wayland_test.crop(whole, bounds), screen,
+                                                           first_fault_only=True).matches:
+                    return "typed"
+                return "said" if run.output().count("did not answer") > refusals else None
+
+            outcome = xsession.wait_for(typed_or_said, f"{description}, or the word that it was called off",
+                                        xsession.SCREEN_SECONDS, run.report)
+            if outcome == "typed":
+                run.keys("key", "Escape")
+                return
+            xsession.note("the owner was too slow for SDL's clipboard reader; pasted again")
+        raise xsession.TestFailure(f"{description}: called off three times. {run.report()}")
+
     text, keys = LARGE_PASTES[0][1:]
     large = xsession.render_shot(shot_program, shots, "wayland-large", keys=keys)
     owner = WaylandOwner(session, environment, text)
     for attempt in ("first", "second"):
-        paste(large, f"a 10 MB line pasted on Wayland, the {attempt} time")
+        paste_large(large, f"a 10 MB line pasted on Wayland, the {attempt} time")
     owner.end()
 
     owner = WaylandOwner(session, environment, "9-15-73")

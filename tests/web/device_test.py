@@ -212,6 +212,24 @@ def refusal_reasons(server, shot, scratch):
         page.wait_for_status("")
 
 
+def remembered_code_zero(server, shot, scratch):
+    """A remembered birth date that begins with code 0 is refused with the
+    reason biorhythm-shot gives for such a "bio" file, not dropped."""
+    with tempfile.TemporaryDirectory() as directory:
+        with open(os.path.join(directory, "bio"), "wb") as stream:
+            stream.write(b"\x009-15-73\r\n")
+        completed = subprocess.run([os.path.abspath(shot), "--today", ROAD_TODAY, "--out", "s.png"], cwd=directory,
+                                   capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=60)
+    reason = completed.stderr.strip().splitlines()[-1][len("biorhythm-shot: "):]
+    check(reason.startswith('cannot chart "\\x009-15-73"'), f"biorhythm-shot's reason is {reason!r}")
+    with Page(server, shot, scratch, clock=ROAD_DAY) as page:
+        page.open()
+        page.browser.evaluate("localStorage.setItem('bio', '\\u00009-15-73')")
+        page.open()
+        page.wait_for_status(reason)
+        page.wait_for_screen(page.expected("entry", today=ROAD_TODAY), "the entry screen after the refusal")
+
+
 def offline_after_one_visit(server, shot, scratch):
     """After one visit the service worker has the site: with the network off
     the page opens, for another birth date too, and charts."""
@@ -692,7 +710,7 @@ def damaged_cache_repaired(server, shot, scratch):
 
 
 TESTS = {test.__name__: test for test in [
-    phone_typing, desk_controls, refusal_reasons, offline_after_one_visit, installable, every_reader,
+    phone_typing, desk_controls, refusal_reasons, remembered_code_zero, offline_after_one_visit, installable, every_reader,
     opened_from_disk, missing_program, long_inputs, dated_picture, every_width, failures_at_every_width, paste,
     remembering, new_version, damaged_cache_repaired,
 ]}

@@ -110,6 +110,33 @@ def chart_address(server, shot, scratch):
         check(page.script_errors() == [], f"the page reported errors: {page.script_errors()}")
 
 
+# Addresses as anyone may send them: what follows "#" is typed as text, as
+# a paste is, so it types the one chart date and nothing else, however it
+# is made. Each with the keys biorhythm-shot types for the same screen.
+HOSTILE_CHART_DATES = [
+    # U+266A is code 13 in code page 437, the code of Enter: typed, it
+    # would chart 3-20-87 and type on past it.
+    ("a symbol with the code of Enter", "3-20-87%E2%99%AAn", r"y3-20-87n\r"),
+    # Backspace, a NUL (which makes the next key an arrow), Esc, DEL and
+    # a C1 control, none of them text.
+    ("control characters", "3-20-8%08%00H%1B%7F%C2%857", r"y3-20-8H7\r"),
+    # No more than a paste's 80 characters are typed of a megabyte.
+    ("a megabyte", "3-20-87" + "x" * (1 << 20), r"y3-20-87" + "x" * 73 + r"\r"),
+]
+
+
+def hostile_chart_address(server, shot, scratch):
+    """An address's chart date types only its first line's text, at most a
+    paste's 80 characters, whatever characters and escapes it holds."""
+    with Page(server, shot, scratch, clock=ROAD_DAY, before_load=[COUNT_FRAMES]) as page:
+        for description, fragment, keys in HOSTILE_CHART_DATES:
+            opened_first(page, "?9-15-73#" + fragment,
+                         page.expected(description.replace(" ", "-"), keys=keys, today=ROAD_TODAY,
+                                       arguments=["9-15-73"]),
+                         f"an address with {description}")
+        check(page.script_errors() == [], f"the page reported errors: {page.script_errors()}")
+
+
 def shown_share(page):
     return page.browser.evaluate("!document.getElementById('share').hidden")
 
@@ -293,7 +320,7 @@ def phone_share(server, shot, scratch):
         check(box[2] >= 44 and box[3] >= 44, f"the Share control is {box[2]} x {box[3]} CSS px")
 
 
-TESTS = {test.__name__: test for test in [chart_address, share_control, chart_words, manifest_icons, phone_share]}
+TESTS = {test.__name__: test for test in [chart_address, hostile_chart_address, share_control, chart_words, manifest_icons, phone_share]}
 
 if __name__ == "__main__":
     webpage.main(TESTS)

@@ -9,7 +9,15 @@ namespace {
 
 // Each returns a text the module's malloc holds, or null.
 EM_JS(char*, pageQuery, (), { return Module.page.textForModule(Module.page.query()); });
-EM_JS(char*, pageRememberedBirthDate, (), { return Module.page.textForModule(Module.page.rememberedBirthDate()); });
+// The remembered birth date with its length, as it may hold code 0 as any
+// "bio" file may: the native programs name such a date and refuse it.
+EM_JS(char*, pageRememberedBirthDate, (int* length), {
+    const text = Module.page.rememberedBirthDate();
+    if (text != null) {
+        HEAP32[length >> 2] = lengthBytesUTF8(text);
+    }
+    return Module.page.textForModule(text);
+});
 EM_JS(char*, pageTakeKey, (), { return Module.page.textForModule(Module.page.takeKey()); });
 
 EM_JS(int, pageOpenScreen, (), { return Module.page.openScreen() ? 1 : 0; });
@@ -69,7 +77,12 @@ std::string query()
 
 std::optional<std::string> rememberedBirthDate()
 {
-    return takenText(pageRememberedBirthDate());
+    int length = 0;
+    const std::unique_ptr<char, FreeText> owned(pageRememberedBirthDate(&length));
+    if (!owned) {
+        return std::nullopt;
+    }
+    return std::string(owned.get(), static_cast<std::size_t>(length));
 }
 
 bool openScreen()

@@ -6,10 +6,12 @@
 #include <X11/Xlib.h>
 #include <wayland-client.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 namespace biorhythm {
 
@@ -24,13 +26,24 @@ bool currentDriverIs(std::string_view name)
 // Made before the server can go, so that the handler only writes it.
 std::string lostXServerMessage;
 
-// Xlib ends the process with status 1 when this returns, as it does after
-// its own message.
-int reportAndLetXlibEnd(Display* /*display*/)
+// Each connection that finds the server gone calls this, the paste's on a
+// thread of its own as well as SDL's: only the first says so, and it ends
+// the process at once. Left to Xlib, each would write the line and call
+// exit(), which destroys the line while another thread still writes it.
+int reportAndEnd(Display* /*display*/)
 {
+    static std::atomic_flag reported;
+    if (reported.test_and_set()) {
+        // Another thread is ending the process.
+        for (;;) {
+            pause();
+        }
+    }
     std::fputs(lostXServerMessage.c_str(), stderr);
     std::fflush(stderr);
-    return 0;
+    // As Xlib would end it after its own message, but without destroying
+    // what other threads may be using.
+    std::_Exit(1);
 }
 
 } // namespace
@@ -41,7 +54,7 @@ void reportLostXServer()
         return;
     }
     lostXServerMessage = displayLostMessage(DisplaySettings{.display = std::getenv("DISPLAY")});
-    XSetIOErrorHandler(reportAndLetXlibEnd);
+    XSetIOErrorHandler(reportAndEnd);
 }
 
 bool waylandDisplayLost(SDL_Window& window)

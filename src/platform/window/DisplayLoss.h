@@ -10,8 +10,9 @@ namespace biorhythm {
 // or a Wayland compositor.
 
 // For X11: Xlib ends the program at once when it loses its server,
-// whatever call it was in; from now on it writes that line first, in place
-// of its own. Nothing for another video driver.
+// whatever call it was in; from now on that line is written in place of
+// its own, once, however many of the program's connections (the paste has
+// one of its own) find the server gone. Nothing for another video driver.
 void reportLostXServer();
 
 // For Wayland: SDL says only that the program should quit (SDL_QUIT) when

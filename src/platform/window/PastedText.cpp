@@ -3,6 +3,8 @@
 #include "platform/text/CodePage437Text.h"
 #include "platform/text/Utf8.h"
 
+#include <optional>
+
 namespace biorhythm {
 
 namespace {
@@ -16,6 +18,13 @@ bool isControl(char32_t character)
     return character < firstPrintable || (character >= deleteCharacter && character <= lastOtherControl);
 }
 
+// Whether a paste types `character`: it is no control character, and its
+// code page 437 code is not one of a control key's.
+bool typesAsKey(char32_t character)
+{
+    return !isControl(character) && static_cast<unsigned char>(codePage437Form(character)) >= firstPrintable;
+}
+
 } // namespace
 
 std::vector<std::string> pastedKeys(std::string_view clipboardText)
@@ -26,22 +35,39 @@ std::vector<std::string> pastedKeys(std::string_view clipboardText)
         if (keys.size() == longestPaste) {
             break;
         }
-        if (isControl(character)) {
-            continue;
+        if (typesAsKey(character)) {
+            keys.emplace_back(1, codePage437Form(character));
         }
-        const char code = codePage437Form(character);
-        if (static_cast<unsigned char>(code) < firstPrintable) {
-            continue;
-        }
-        keys.emplace_back(1, code);
     }
     return keys;
 }
 
 bool holdsAWholePaste(std::string_view clipboardText)
 {
-    return clipboardText.find_first_of("\r\n") != std::string_view::npos
-           || pastedKeys(clipboardText).size() == longestPaste;
+    PasteGathering gathering;
+    gathering.add(clipboardText);
+    return gathering.whole();
+}
+
+void PasteGathering::add(std::string_view piece)
+{
+    for (const char byte : piece) {
+        if (whole_) {
+            return;
+        }
+        if (byte == '\r' || byte == '\n') {
+            // A character cut short by the line end is no character.
+            decoder_.finish();
+            whole_ = true;
+            return;
+        }
+        const std::optional<char32_t> character = decoder_.feed(static_cast<std::uint8_t>(byte)).character;
+        if (character && typesAsKey(*character)) {
+            appendUtf8(text_, *character);
+            ++keptCount_;
+            whole_ = keptCount_ == longestPaste;
+        }
+    }
 }
 
 } // namespace biorhythm

@@ -125,7 +125,10 @@ std::string_view scalingModeTitle(ScalingMode mode)
 std::optional<PixelRectangle> restoredWindowPlace(const std::optional<PixelRectangle>& saved,
                                                   const std::vector<PixelRectangle>& usableDesktops)
 {
-    if (!saved || saved->width <= 0 || saved->height <= 0) {
+    // Smaller than the window lets itself be made, the size is not one the
+    // program kept, and the window would open as a speck.
+    const PixelSize smallest = minimumWindowSize(shownScreenSize);
+    if (!saved || saved->width < smallest.width || saved->height < smallest.height) {
         return std::nullopt;
     }
     for (const PixelRectangle& desktop : usableDesktops) {

@@ -29,8 +29,9 @@ std::string_view scalingModeTitle(ScalingMode mode);
 std::string_view paletteTitle(PaletteChoice palette);
 
 // Where a window kept at `saved` opens again: there, when all of it lies on
-// one of the `usableDesktops`, else nowhere (the window takes its first size
-// and place as on a first run).
+// one of the `usableDesktops` and it is no smaller than a window can be made
+// (minimumWindowSize), else nowhere (the window takes its first size and
+// place as on a first run).
 std::optional<PixelRectangle> restoredWindowPlace(const std::optional<PixelRectangle>& saved,
                                                   const std::vector<PixelRectangle>& usableDesktops);
 

@@ -14,7 +14,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 
 namespace biorhythm {
 
@@ -140,8 +139,9 @@ private:
         if (handedOver_) {
             return;
         }
-        gathered_ += piece.type == XA_STRING ? utf8FromLatin1(piece.bytes) : piece.bytes;
-        if (holdsAWholePaste(gathered_)) {
+        received_ = received_ || !piece.bytes.empty();
+        gathering_.add(piece.type == XA_STRING ? utf8FromLatin1(piece.bytes) : piece.bytes);
+        if (gathering_.whole()) {
             finish();
         }
     }
@@ -152,8 +152,8 @@ private:
             return;
         }
         handedOver_ = true;
-        const PasteOutcome outcome = gathered_.empty() ? PasteOutcome::empty : PasteOutcome::text;
-        handOver_.give({.outcome = outcome, .text = std::exchange(gathered_, {})});
+        const PasteOutcome outcome = received_ ? PasteOutcome::text : PasteOutcome::empty;
+        handOver_.give({.outcome = outcome, .text = gathering_.text()});
     }
 
     // Takes the property off the window, which tells the owner of an
@@ -213,7 +213,10 @@ private:
     Atom property_;
     Atom incremental_;
     bool handedOver_ = false;
-    std::string gathered_;
+    // Whether the owner sent any bytes: a text of nothing but what a paste
+    // leaves out is no empty clipboard.
+    bool received_ = false;
+    PasteGathering gathering_;
 };
 
 } // namespace

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace biorhythm {
 namespace {
@@ -117,23 +117,25 @@ TEST(NoticeBand, AnOutputTooSmallForOneGlyphRowIsLeftAlone)
 TEST(NoticeBand, ALongLineIsFittedToTheBandAsItSays)
 {
     const std::string path = "Saved /home/someone/a/very/deep/folder/of/pictures/biorhythm-2027-01-02-151900.png";
+    // Every case fits the same line; only how much of its start is fixed
+    // and the band's width differ.
     struct Case {
         const char* what;
-        BandText band;
+        std::optional<std::size_t> fixedLength;
         int width;
         std::string expected;
     };
     const Case cases[] = {
-        {"a path that fits", {path, 6}, 1920, path},
+        {"a path that fits", 6, 1920, path},
         // 640 / 8 = 80 characters, less a glyph's margin each side.
-        {"a path shortened from the left", {path, 6}, 640, "Saved ..." + path.substr(path.size() - 69)},
-        {"a path in 40 characters", {path, 6}, 336, "Saved ..." + path.substr(path.size() - 31)},
-        {"a line cut at its end", {path, std::nullopt}, 336, path.substr(0, 40)},
-        {"no room beside the fixed part: cut at its end", {path, 6}, 80, path.substr(0, 8)},
-        {"no room at all", {path, 6}, 16, ""},
+        {"a path shortened from the left", 6, 640, "Saved ..." + path.substr(path.size() - 69)},
+        {"a path in 40 characters", 6, 336, "Saved ..." + path.substr(path.size() - 31)},
+        {"a line cut at its end", std::nullopt, 336, path.substr(0, 40)},
+        {"no room beside the fixed part: cut at its end", 6, 80, path.substr(0, 8)},
+        {"no room at all", 6, 16, ""},
     };
     for (const Case& testCase : cases) {
-        const std::string fitted = fittedBandText(testCase.band, PixelSize{testCase.width, 480});
+        const std::string fitted = fittedBandText(BandText{path, testCase.fixedLength}, PixelSize{testCase.width, 480});
         EXPECT_EQ(fitted, testCase.expected) << testCase.what;
         EXPECT_LE(static_cast<int>(fitted.size()) * glyphWidth, std::max(0, testCase.width - 2 * glyphWidth))
             << testCase.what;

@@ -97,5 +97,48 @@ TEST(PastedKeys, KnowWhenTheStartOfATextHoldsAWholePaste)
     }
 }
 
+TEST(PasteGathering, KeepsPieceByPieceWhatAPasteOfTheWholeTypes)
+{
+    const std::string texts[] = {
+        "9\xC3\xA9"
+        "15\xC3\xA9"
+        "73",
+        "9\t\x1b\xE2\x99\xAA"
+        "1\xC2\x85"
+        "5\xFF\n3-15-1987",
+        "12\xE2\x82\xAC"
+        "25\r\n",
+        std::string(longestPaste + 5, '7'),
+    };
+    for (const std::string& text : texts) {
+        // Cut at every byte, characters included.
+        for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+            PasteGathering gathering;
+            gathering.add(std::string_view(text).substr(0, cut));
+            gathering.add(std::string_view(text).substr(cut));
+            EXPECT_EQ(typed(pastedKeys(gathering.text())), typed(pastedKeys(text))) << text << " cut at " << cut;
+            EXPECT_EQ(gathering.whole(), holdsAWholePaste(text)) << text << " cut at " << cut;
+        }
+    }
+}
+
+TEST(PasteGathering, KeepsNoMoreThanThePasteTypes)
+{
+    // What a paste leaves out, sent for ever, is never kept.
+    PasteGathering gathering;
+    const std::string leftOut = std::string(4096, '\0') + "\x1b\t\xFF\xE2\x99\xAA\xC2\x85";
+    for (int piece = 0; piece < 1000; ++piece) {
+        gathering.add(leftOut);
+    }
+    EXPECT_EQ(gathering.text(), "");
+    EXPECT_FALSE(gathering.whole());
+    gathering.add("9-15-73\n");
+    EXPECT_EQ(gathering.text(), "9-15-73");
+    EXPECT_TRUE(gathering.whole());
+    // Nothing is taken once whole.
+    gathering.add("more");
+    EXPECT_EQ(gathering.text(), "9-15-73");
+}
+
 } // namespace
 } // namespace biorhythm

@@ -128,6 +128,12 @@ TEST(WindowSettings, AKeptPlaceIsRestoredOnlyWhereItStillFitsAScreen)
         {"left of every screen", PixelRectangle{-10, 0, 800, 600}, false},
         {"on a screen no longer there", PixelRectangle{3300, 0, 640, 480}, false},
         {"of no size", PixelRectangle{10, 10, 0, 480}, false},
+        // A size no window of the program's can be made, only written into
+        // the file: restored, the window would be a speck.
+        {"a pixel", PixelRectangle{10, 10, 1, 1}, false},
+        {"narrower than the window can be made", PixelRectangle{10, 10, 159, 480}, false},
+        {"lower than the window can be made", PixelRectangle{10, 10, 640, 119}, false},
+        {"as small as the window can be made", PixelRectangle{10, 10, 160, 120}, true},
     };
     for (const Case& testCase : cases) {
         const std::optional<PixelRectangle> restored = restoredWindowPlace(testCase.saved, desktops);
