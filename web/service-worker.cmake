@@ -1,5 +1,6 @@
 # Writes the service worker with the site's files, the SHA-256 of each, and a
-# cache name made of them:
+# cache name made of them, and removes what an earlier build left in the site
+# that it no longer has, so that the directory holds the site and nothing else:
 #   cmake -DSOURCE=sw.js -DOUTPUT=site/sw.js -DSITE=site -DFILES="a;b" -P service-worker.cmake
 cmake_minimum_required(VERSION 3.20)
 set(contents "")
@@ -20,3 +21,11 @@ file(READ ${SOURCE} worker)
 string(REPLACE "@BUILD@" "${build}" worker "${worker}")
 string(REPLACE "@FILES@" "${files}" worker "${worker}")
 file(WRITE ${OUTPUT} "${worker}")
+
+file(GLOB present RELATIVE ${SITE} ${SITE}/*)
+get_filename_component(worker_name ${OUTPUT} NAME)
+foreach(name ${present})
+  if(NOT name IN_LIST FILES AND NOT name STREQUAL worker_name)
+    file(REMOVE ${SITE}/${name})
+  endif()
+endforeach()

@@ -193,12 +193,16 @@ def refusal_reasons(server, shot, scratch):
     """A refused date, on the address or typed, puts the native programs'
     reason on the line under the screen until the next key."""
     with Page(server, shot, scratch, clock=ROAD_DAY) as page:
-        page.open("?2-30-87")
-        reason = shot_refusal(shot, ["2-30-87"])
-        check("February 1987 has 28 days" in reason, f"unexpected reason {reason!r}")
-        page.wait_for_status(reason)
-        page.type("1")
-        page.wait_for_status("")
+        # A day the month lacks, and a year beyond single precision, which
+        # the date's conversion refuses by catching the number's overflow.
+        for address, expected in (("2-30-87", "February 1987 has 28 days"),
+                                  ("1-1-1E39", "the year is too large a number")):
+            page.open("?" + address)
+            reason = shot_refusal(shot, [address])
+            check(expected in reason, f"unexpected reason {reason!r}")
+            page.wait_for_status(reason)
+            page.type("1")
+            page.wait_for_status("")
 
         page.open()
         page.wait_for_screen(page.expected("entry", today=ROAD_TODAY), "the entry screen")
