@@ -2,6 +2,7 @@
 
 #include "platform/files/FileKind.h"
 #include "platform/files/InPlaceFile.h"
+#include "platform/files/LinkDestination.h"
 #include "platform/files/SystemError.h"
 #include "platform/files/TemporaryFiles.h"
 
@@ -17,6 +18,7 @@
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace biorhythm {
 
@@ -55,20 +57,12 @@ std::string danglingLinkTarget(const std::string& path, const std::string& shown
     constexpr int linkLimit = 40;
     std::string current = path;
     for (int link = 0; link <= linkLimit; ++link) {
-        std::string content(PATH_MAX, '\0');
-        const ssize_t length = ::readlink(current.c_str(), content.data(), content.size());
-        if (length < 0) {
+        std::optional<std::string> next = linkDestination(current);
+        if (!next) {
             // Nothing there (or no link any more): this is the name to make.
             return current;
         }
-        content.resize(static_cast<std::size_t>(length));
-        if (content.starts_with('/')) {
-            current = content;
-        } else {
-            const std::size_t slash = current.find_last_of('/');
-            current.erase(slash == std::string::npos ? 0 : slash + 1);
-            current += content;
-        }
+        current = std::move(*next);
     }
     throw std::runtime_error("cannot open " + shownPath + " for writing: " + systemError(ELOOP));
 }

@@ -1,5 +1,7 @@
 #include "platform/files/InPlaceFile.h"
 
+#include "platform/files/LinkDestination.h"
+
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -13,6 +15,7 @@
 #include <sys/statfs.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 
 namespace biorhythm {
 
@@ -108,19 +111,11 @@ std::optional<DescriptorPath> descriptorPathBehind(const std::string& path)
         if (!exists) {
             return std::nullopt;
         }
-        std::string content(PATH_MAX, '\0');
-        const ssize_t length = ::readlink(current.c_str(), content.data(), content.size());
-        if (length < 0) {
+        std::optional<std::string> next = linkDestination(current);
+        if (!next) {
             return std::nullopt;
         }
-        content.resize(static_cast<std::size_t>(length));
-        if (content.starts_with('/')) {
-            current = content;
-        } else {
-            const std::size_t slash = current.find_last_of('/');
-            current.erase(slash == std::string::npos ? 0 : slash + 1);
-            current += content;
-        }
+        current = std::move(*next);
     }
     return std::nullopt;
 }
