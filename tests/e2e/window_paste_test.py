@@ -318,10 +318,13 @@ def wayland_pastes(session, program, shot_program, shots, keep_directory):
 
     owner = WaylandOwner(session, environment, "9-15-73")
     os.kill(owner.process.pid, signal.SIGSTOP)
+    # A large paste above that SDL's reader called off has said "did not
+    # answer" already: only a word said after this paste is about this owner.
+    refusals = run.output().count("did not answer")
     try:
         paste(None, "")
-        xsession.wait_for(lambda: "did not answer" in run.output(), "the word that the owner did not answer",
-                          xsession.SCREEN_SECONDS, run.report)
+        xsession.wait_for(lambda: run.output().count("did not answer") > refusals,
+                          "the word that the owner did not answer", xsession.SCREEN_SECONDS, run.report)
     finally:
         os.kill(owner.process.pid, signal.SIGCONT)
     paste(xsession.render_shot(shot_program, shots, "wayland-after-stop", keys="9-15-73"),
