@@ -284,10 +284,10 @@ def wayland_pastes(session, program, shot_program, shots, keep_directory):
             run.wait_for_screen(screen, description, os.path.join(keep_directory, "paste-wl-actual.ppm"))
             run.keys("key", "Escape")
 
-    def paste_large(screen, description):
+    def paste_until_typed(screen, description):
         # SDL reads a Wayland clipboard itself and gives up when the owner
-        # sends nothing for 14 ms, which wl-copy, writing 10 MB on a loaded
-        # machine, may do: the program then says so, and a paste again
+        # sends nothing for 14 ms, which wl-copy, writing 10 MB or just
+        # continued on a loaded machine, may do: the program then says so, and a paste again
         # types the text. Either way the paste must end in one or the other.
         for _ in range(3):
             refusals = run.output().count("did not answer")
@@ -313,7 +313,7 @@ def wayland_pastes(session, program, shot_program, shots, keep_directory):
     large = xsession.render_shot(shot_program, shots, "wayland-large", keys=keys)
     owner = WaylandOwner(session, environment, text)
     for attempt in ("first", "second"):
-        paste_large(large, f"a 10 MB line pasted on Wayland, the {attempt} time")
+        paste_until_typed(large, f"a 10 MB line pasted on Wayland, the {attempt} time")
     owner.end()
 
     owner = WaylandOwner(session, environment, "9-15-73")
@@ -327,8 +327,8 @@ def wayland_pastes(session, program, shot_program, shots, keep_directory):
                           "the word that the owner did not answer", xsession.SCREEN_SECONDS, run.report)
     finally:
         os.kill(owner.process.pid, signal.SIGCONT)
-    paste(xsession.render_shot(shot_program, shots, "wayland-after-stop", keys="9-15-73"),
-          "the clipboard pasted on Wayland once its owner goes on")
+    paste_until_typed(xsession.render_shot(shot_program, shots, "wayland-after-stop", keys="9-15-73"),
+                      "the clipboard pasted on Wayland once its owner goes on")
     check(owner.process.poll() is None, f"wl-copy, the clipboard's owner, ended ({owner.process.returncode})")
     owner.end()
     run.keys("key", "ctrl+q")
