@@ -1,10 +1,10 @@
-#include "platform/png/HuffmanCode.h"
+#include "platform/deflate/HuffmanCode.h"
 
 #include <algorithm>
 #include <array>
 #include <numeric>
 
-namespace biorhythm::png {
+namespace biorhythm::deflate {
 
 namespace {
 
@@ -137,4 +137,4 @@ void canonicalCodes(std::span<const std::uint8_t> lengths, std::span<Code> codes
     }
 }
 
-} // namespace biorhythm::png
+} // namespace biorhythm::deflate

@@ -1,4 +1,4 @@
-#include "platform/png/RowDeflater.h"
+#include "platform/deflate/RowDeflater.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -8,7 +8,7 @@
 #include <bit>
 #include <cstring>
 
-namespace biorhythm::png {
+namespace biorhythm::deflate {
 
 namespace {
 
@@ -34,13 +34,13 @@ std::uint32_t repeatStarts(const std::uint8_t* here, std::size_t distance)
 
 // How many bytes from `here` on repeat those `distance` bytes before, up to
 // `longest`. A repeat may overlap what it repeats, as in deflate.
-template <Instructions instructions>
+template <InstructionSet instructions>
 std::uint32_t matchLength(const std::uint8_t* here, std::size_t distance, std::uint32_t longest)
 {
     const std::uint8_t* earlier = here - distance;
     std::uint32_t length = 0;
 #if defined(__SSE2__)
-    if constexpr (instructions == Instructions::sse2) {
+    if constexpr (instructions == InstructionSet::sse2) {
         while (length + 16 <= longest) {
             const std::uint32_t differing = ~equalBytes16(here + length, earlier + length) & 0xFFFFu;
             if (differing != 0) {
@@ -69,7 +69,7 @@ std::uint32_t matchLength(const std::uint8_t* here, std::size_t distance, std::u
 
 } // namespace
 
-template <Instructions instructions>
+template <InstructionSet instructions>
 RowDeflater<instructions>::RowDeflater(std::size_t rowStride, std::size_t rows, std::size_t pixelBytes,
                                        std::uint8_t* output, std::size_t symbolsPerBlock)
     : rowStride_(rowStride), symbolsPerBlock_(symbolsPerBlock), rows_(2 * rowStride),
@@ -85,7 +85,7 @@ RowDeflater<instructions>::RowDeflater(std::size_t rowStride, std::size_t rows, 
 {
 }
 
-template <Instructions instructions>
+template <InstructionSet instructions>
 std::size_t RowDeflater<instructions>::largestOutput(std::size_t rowStride, std::size_t rows,
                                                      std::size_t symbolsPerBlock)
 {
@@ -99,7 +99,7 @@ std::size_t RowDeflater<instructions>::largestOutput(std::size_t rowStride, std:
     return bytes + bytes / 8 + 1 + 2 * blocks + 1 + 8;
 }
 
-template <Instructions instructions>
+template <InstructionSet instructions>
 void RowDeflater<instructions>::deflateRepeatedRow()
 {
     std::uint32_t left = static_cast<std::uint32_t>(rowStride_);
@@ -118,7 +118,7 @@ void RowDeflater<instructions>::deflateRepeatedRow()
     }
 }
 
-template <Instructions instructions>
+template <InstructionSet instructions>
 void RowDeflater<instructions>::deflateRow()
 {
     if (block_.size() >= symbolsPerBlock_) {
@@ -146,7 +146,7 @@ void RowDeflater<instructions>::deflateRow()
         const auto longest = static_cast<std::uint32_t>(std::min<std::size_t>(longestRepeat, rowStride - position));
         const std::uint8_t* const here = row + position;
 #if defined(__SSE2__)
-        if constexpr (instructions == Instructions::sse2) {
+        if constexpr (instructions == InstructionSet::sse2) {
             // Sixteen places at a time are looked at for whether they may
             // start a repeat of three bytes or more (kept until the row
             // passes them); those that cannot go out as literals at once,
@@ -203,16 +203,16 @@ void RowDeflater<instructions>::deflateRow()
     std::memcpy(rows_.data(), row, rowStride_);
 }
 
-template <Instructions instructions>
+template <InstructionSet instructions>
 std::uint8_t* RowDeflater<instructions>::finish()
 {
     block_.write(writer_, true);
     return writer_.finish();
 }
 
-template class RowDeflater<Instructions::portable>;
+template class RowDeflater<InstructionSet::portable>;
 #if defined(__SSE2__)
-template class RowDeflater<Instructions::sse2>;
+template class RowDeflater<InstructionSet::sse2>;
 #endif
 
-} // namespace biorhythm::png
+} // namespace biorhythm::deflate
