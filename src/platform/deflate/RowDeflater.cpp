@@ -67,6 +67,68 @@ std::uint32_t matchLength(const std::uint8_t* here, std::size_t distance, std::u
     return length;
 }
 
+#if defined(__SSE2__)
+// Sixteen places at a time looked at for whether they may start a repeat of
+// three bytes or more (kept until the row passes them), so that those that
+// cannot go out as literals at once.
+class RepeatStarts {
+public:
+    // How many places from `position` on, `here` in the row, start no
+    // repeat of any usable candidate; none where the place may start one.
+    // It reads 32 bytes from `here`.
+    template <std::size_t count>
+    std::size_t literalsAt(const std::uint8_t* here, std::size_t position,
+                           const std::array<std::uint32_t, count>& distances, const std::array<bool, count>& usable)
+    {
+        if (position >= lookedUntil_) {
+            lookedUntil_ = position + 16;
+            mayStart_ = 0;
+            for (std::size_t candidate = 0; candidate < count; ++candidate) {
+                mayStart_ |= usable[candidate] ? repeatStarts(here, distances[candidate]) : 0u;
+            }
+            mayStart_ &= 0xFFFFu;
+        }
+        const std::size_t ahead = position + 16 - lookedUntil_;
+        const std::uint32_t starts = mayStart_ >> ahead;
+        return starts == 0 ? 16 - ahead : static_cast<std::size_t>(std::countr_zero(starts));
+    }
+
+private:
+    std::size_t lookedUntil_ = 0; // the sixteen places before it are looked at
+    std::uint32_t mayStart_ = 0;
+};
+#endif
+
+// A repeat's length and the place of its distance among the candidates.
+struct Repeat {
+    std::uint32_t length = 0;
+    std::size_t candidate = 0;
+};
+
+// The longest repeat at `position` (`here` in the row), up to `longest`, the
+// nearer candidate where two are as long (its distance takes fewer extra
+// bits); in the first row, only of bytes of that row. Most bytes that start
+// no repeat differ from every candidate's first byte, and a candidate that
+// differs at the byte where the longest so far ends is no longer.
+template <InstructionSet instructions, std::size_t count>
+Repeat longestRepeatAt(const std::uint8_t* here, std::size_t position, bool first, std::uint32_t longest,
+                       const std::array<std::uint32_t, count>& distances, const std::array<bool, count>& usable)
+{
+    Repeat best;
+    for (std::size_t candidate = 0; candidate < count && best.length < longest; ++candidate) {
+        const auto distance = static_cast<std::ptrdiff_t>(distances[candidate]);
+        if (usable[candidate] && (!first || position >= distances[candidate])
+            && here[static_cast<std::ptrdiff_t>(best.length) - distance] == here[best.length]
+            && here[-distance] == here[0]) {
+            const std::uint32_t repeated = matchLength<instructions>(here, distances[candidate], longest);
+            if (repeated > best.length) {
+                best = {repeated, candidate};
+            }
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 template <InstructionSet instructions>
@@ -138,8 +200,7 @@ void RowDeflater<instructions>::deflateRow()
     const std::array<bool, candidates> usable = usable_;
     const std::size_t rowStride = rowStride_;
 #if defined(__SSE2__)
-    std::size_t lookedUntil = 0; // the sixteen places before it are looked at
-    std::uint32_t mayStart = 0;
+    RepeatStarts starts;
 #endif
     std::size_t position = 0;
     while (position < rowStride) {
@@ -147,23 +208,10 @@ void RowDeflater<instructions>::deflateRow()
         const std::uint8_t* const here = row + position;
 #if defined(__SSE2__)
         if constexpr (instructions == InstructionSet::sse2) {
-            // Sixteen places at a time are looked at for whether they may
-            // start a repeat of three bytes or more (kept until the row
-            // passes them); those that cannot go out as literals at once,
-            // and the first that may is taken below.
+            // The places that cannot start a repeat go out as literals at
+            // once, and the first that may is taken below.
             if (!first && position + 32 <= rowStride) {
-                if (position >= lookedUntil) {
-                    lookedUntil = position + 16;
-                    mayStart = 0;
-                    for (std::size_t candidate = 0; candidate < candidates; ++candidate) {
-                        mayStart |= usable[candidate] ? repeatStarts(here, distances[candidate]) : 0u;
-                    }
-                    mayStart &= 0xFFFFu;
-                }
-                const std::size_t ahead = position + 16 - lookedUntil;
-                const std::uint32_t starts = mayStart >> ahead;
-                const std::size_t literals =
-                    starts == 0 ? 16 - ahead : static_cast<std::size_t>(std::countr_zero(starts));
+                const std::size_t literals = starts.literalsAt(here, position, distances, usable);
                 if (literals > 0) {
                     for (std::size_t index = 0; index < literals; ++index) {
                         block.literal(here[index]);
@@ -174,31 +222,14 @@ void RowDeflater<instructions>::deflateRow()
             }
         }
 #endif
-        // The longest repeat, the nearer candidate where two are as long
-        // (its distance takes fewer extra bits). Most bytes that start no
-        // repeat differ from every candidate's first byte, and a candidate
-        // that differs at the byte where the longest so far ends is no
-        // longer.
-        std::uint32_t length = 0;
-        std::size_t chosen = 0;
-        for (std::size_t candidate = 0; candidate < candidates && length < longest; ++candidate) {
-            const auto distance = static_cast<std::ptrdiff_t>(distances[candidate]);
-            if (usable[candidate] && (!first || position >= distances[candidate])
-                && here[static_cast<std::ptrdiff_t>(length) - distance] == here[length] && here[-distance] == here[0]) {
-                const std::uint32_t repeated = matchLength<instructions>(here, distances[candidate], longest);
-                if (repeated > length) {
-                    length = repeated;
-                    chosen = candidate;
-                }
-            }
-        }
-        if (length < shortestRepeat) {
+        const Repeat repeat = longestRepeatAt<instructions>(here, position, first, longest, distances, usable);
+        if (repeat.length < shortestRepeat) {
             block.literal(here[0]);
             ++position;
             continue;
         }
-        block.repeat(length, chosen);
-        position += length;
+        block.repeat(repeat.length, repeat.candidate);
+        position += repeat.length;
     }
     std::memcpy(rows_.data(), row, rowStride_);
 }
