@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 
 namespace biorhythm {
@@ -58,6 +59,16 @@ std::uint8_t* putChunksBeforeImage(std::uint8_t* out, const Picture& picture,
     return out;
 }
 
+// Each colour's red, green and blue bytes.
+void putChannels(std::span<const std::uint32_t> colours, std::uint8_t* channel)
+{
+    for (const std::uint32_t colour : colours) {
+        *channel++ = static_cast<std::uint8_t>(colour >> 16);
+        *channel++ = static_cast<std::uint8_t>(colour >> 8);
+        *channel++ = static_cast<std::uint8_t>(colour);
+    }
+}
+
 // A row's pixels as the image data holds them: the packed colour numbers as
 // the picture gives them (four bits cannot hold a number above 15: nothing
 // to check), or each colour's three channels.
@@ -82,11 +93,7 @@ public:
             return;
         }
         picture_.fillRow(row, colours_);
-        for (const std::uint32_t colour : colours_) {
-            *pixels++ = static_cast<std::uint8_t>(colour >> 16);
-            *pixels++ = static_cast<std::uint8_t>(colour >> 8);
-            *pixels++ = static_cast<std::uint8_t>(colour);
-        }
+        putChannels(colours_, pixels);
     }
 
 private:
