@@ -68,9 +68,9 @@ std::uint32_t matchLength(const std::uint8_t* here, std::size_t distance, std::u
 }
 
 #if defined(__SSE2__)
-// Sixteen places at a time looked at for whether they may start a repeat of
-// three bytes or more (kept until the row passes them), so that those that
-// cannot go out as literals at once.
+// Sixteen places of a row at a time looked at for whether they may start a
+// repeat of three bytes or more (the answer kept until the row passes them),
+// so that the places that cannot start one go out as literals at once.
 class RepeatStarts {
 public:
     // How many places from `position` on, `here` in the row, start no
