@@ -1,13 +1,14 @@
 // The road example chart's screen (9-15-73 on 15 March 1987) encoded as
-// biorhythm-shot writes it, beside the encoder as it was with fixed codes
-// only, and beside zlib and libdeflate at their fastest levels given the same
-// rows (filter byte 0, then the packed pixels) and wrapped in the same
-// chunks. Run side by side in one run, the order shuffled between
+// biorhythm-shot writes it, with the fastest instruction set and with the
+// portable one alone, beside zlib and libdeflate at their fastest levels
+// given the same rows (filter byte 0, then the packed pixels) and wrapped in
+// the same chunks. Run side by side in one run, the order shuffled between
 // repetitions:
 //   build/bench/biorhythm_png_bench --benchmark_repetitions=20
 //     --benchmark_enable_random_interleaving=true
 //     --benchmark_report_aggregates_only=true
-#include "FixedCodePngEncoder.h"
+// An earlier version's encoder is measured against this one through its
+// own biorhythm-shot, side by side: bench/measure.py --encoder-only --before.
 #include "app/Driver.h"
 #include "platform/headless/ScriptedBackEnd.h"
 #include "platform/png/PngChunks.h"
@@ -119,8 +120,7 @@ void libdeflateLevel1(benchmark::State& benchmarkState)
 }
 
 BENCHMARK(encodeChart<encodePng>)->Name("encoder");
-BENCHMARK(encodeChart<png::encodePngWith<png::Instructions::portable>>)->Name("encoder_portable");
-BENCHMARK(encodeChart<bench::encodePngFixedCodes>)->Name("fixed_code_encoder_before");
+BENCHMARK(encodeChart<png::encodePngWith<deflate::InstructionSet::portable>>)->Name("encoder_portable");
 BENCHMARK(zlibLevel1)->Name("zlib_level_1");
 BENCHMARK(libdeflateLevel1)->Name("libdeflate_level_1");
 

@@ -31,18 +31,23 @@ run, and prints the figures:
 5. Peak memory: VmHWM from /proc/PID/status of the window program and of
    the minimal program once their picture is up; the maximum resident set
    size (GNU time) of biorhythm-shot and gnuplot.
-6. biorhythm-shot's --scale 8 (64 times the pixels) against --scale 1, each
-   beyond /bin/true (an empty process), taken in turn as in 1. With
-   --scale-only, only this.
+6. The PNG encoder, as biorhythm-shot meets it: the road chart written at
+   --scale 1, at --scale 8 (64 times the pixels) and with --aspect (the
+   window's 4:3 picture in RGB colours), each beyond /bin/true (an empty
+   process), taken in turn as in 1; the instructions of the encoder itself
+   in each (callgrind, counting only within encodePng and what it calls);
+   and the files' sizes, and whether each version writes the same bytes.
+   With --encoder-only, only this.
 
 Installs what it needs (gnuplot-nox, hyperfine, strace, time, xvfb,
-openbox, xdotool, x11-apps, wmctrl) with apt-get when they are missing.
+openbox, xdotool, x11-apps, wmctrl, valgrind) with apt-get when they are
+missing.
 
 With --before DIRECTORY (the build tree of an earlier version), every
 figure of the two programs is taken for that version too, in the same runs,
 taken in turn with the others.
 
-usage: bench/measure.py [--build DIRECTORY] [--before DIRECTORY] [--runs N] [--scale-only]
+usage: bench/measure.py [--build DIRECTORY] [--before DIRECTORY] [--runs N] [--encoder-only]
 """
 
 import argparse
@@ -74,6 +79,7 @@ PACKAGES = {
     "xdotool": "xdotool",
     "xwd": "x11-apps",
     "wmctrl": "wmctrl",
+    "valgrind": "valgrind",
 }
 
 BIRTH_DATE = "9-15-73"
@@ -223,26 +229,70 @@ def measure_chart_cost(shots, work, runs):
             / (LONG_RUN_CHARTS - 1) * 1e6 for version in shots}
 
 
-def measure_scales(shots, work, runs):
-    """Medians of the whole-process times of each version's biorhythm-shot
-    at --scale 1 and --scale 8 and of /bin/true, in ms, taken in turn."""
+# The pictures the encoder is measured on, as biorhythm-shot's options.
+ENCODER_PICTURES = {"--scale 1": [], "--scale 8": ["--scale", "8"], "--aspect": ["--aspect"]}
+# The encoder's entry in every version since the first: callgrind counts
+# only within it.
+ENCODER_FUNCTION = "biorhythm::encodePng(biorhythm::Picture const&)"
+
+
+def encoder_instructions(command, work):
+    """The instructions biorhythm-shot spends in the encoder (encodePng and
+    what it calls), counted by callgrind: the same in every run."""
+    report = os.path.join(work, "callgrind.out")
+    subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={report}",
+                    f"--toggle-collect={ENCODER_FUNCTION}", *command], cwd=work, check=True,
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with open(report) as stream:
+        for line in stream:
+            if line.startswith("summary:") or line.startswith("totals:"):
+                return int(line.split()[1])
+    raise RuntimeError("callgrind wrote no total")
+
+
+def measure_encoder(shots, work, runs):
+    """For each version's biorhythm-shot and each of ENCODER_PICTURES: the
+    median whole-process time in ms, taken in turn with the others and with
+    /bin/true; the encoder's instructions; the file's size, and whether
+    every version wrote the same bytes."""
     commands = {"true": ["/bin/true"]}
+    outputs = {}
     for version, shot in shots.items():
-        for scale in (1, 8):
-            commands[f"{version} scale {scale}"] = [shot, "--today", TODAY, "--scale", str(scale), "--out",
-                                                    os.path.join(work, f"scale-{version}-{scale}.png"), BIRTH_DATE]
+        for picture, options in ENCODER_PICTURES.items():
+            name = f"{version} {picture}"
+            outputs[name] = os.path.join(work, f"encoded-{version}-{picture.strip('-').replace(' ', '')}.png")
+            commands[name] = [shot, "--today", TODAY, *options, "--out", outputs[name], BIRTH_DATE]
     times = interleaved_times(commands, work, runs)
-    return {name: statistics.median(values) * 1000 for name, values in times.items()}
+    results = {"ms": {name: statistics.median(values) * 1000 for name, values in times.items()},
+               "instructions": {}, "png_bytes": {}, "same_bytes": {}}
+    for name, output in outputs.items():
+        results["instructions"][name] = encoder_instructions(commands[name], work)
+        results["png_bytes"][name] = os.path.getsize(output)
+    for picture in ENCODER_PICTURES:
+        contents = set()
+        for version in shots:
+            with open(outputs[f"{version} {picture}"], "rb") as stream:
+                contents.add(stream.read())
+        results["same_bytes"][picture] = len(contents) == 1
+    return results
 
 
-def print_scales(scales, versions):
-    empty = scales["true"]
-    print(f"  --scale 8 against --scale 1, beyond /bin/true ({empty:.3f} ms):")
-    for version in versions:
-        one = scales[f"{version} scale 1"]
-        eight = scales[f"{version} scale 8"]
-        print(f"    {version}: --scale 1 {one:.3f} ms, --scale 8 {eight:.3f} ms, "
-              f"beyond the empty process {(eight - empty) / (one - empty):.1f} x")
+def print_encoder(encoder, versions):
+    empty = encoder["ms"]["true"]
+    print(f"  the PNG encoder: biorhythm-shot beyond /bin/true ({empty:.3f} ms); the encoder's instructions; "
+          "the file")
+    for picture in ENCODER_PICTURES:
+        print(f"    {picture}:" + ("" if len(versions) < 2 else
+                                  "  the same bytes" if encoder["same_bytes"][picture] else "  other bytes"))
+        for version in versions:
+            name = f"{version} {picture}"
+            beyond = encoder["ms"][name] - empty
+            print(f"      {version:8s}{encoder['ms'][name]:10.3f} ms ({beyond:.3f} beyond)"
+                  f"{encoder['instructions'][name]:14,d} instructions{encoder['png_bytes'][name]:10,d} B")
+    if len(versions) == 2:
+        for picture in ENCODER_PICTURES:
+            now, before = (encoder["instructions"][f"{version} {picture}"] for version in versions)
+            print(f"    {picture}: encoder instructions now / {versions[1]} {now / before:.2f} x")
 
 
 # The normal user the window is measured as beside root: nobody's ids.
@@ -515,7 +565,7 @@ def main():
     parser.add_argument("--syscalls", action="store_true", help="also print strace's summaries")
     parser.add_argument("--window-only", action="store_true",
                         help="only the window's figures (3 to 5 above, peak memory of the window)")
-    parser.add_argument("--scale-only", action="store_true", help="measure only --scale 8 against --scale 1")
+    parser.add_argument("--encoder-only", action="store_true", help="measure only the PNG encoder (6 above)")
     arguments = parser.parse_args()
     build = os.path.abspath(arguments.build)
     program, shot = programs_in(build)
@@ -525,14 +575,14 @@ def main():
         subprocess.run([os.path.join(REPOSITORY, "scripts", "build")], check=True,
                        env=dict(os.environ, BUILD_DIR=build))
     ensure_packages()
-    if arguments.scale_only:
+    if arguments.encoder_only:
         shots = {"now": shot}
         if arguments.before:
             shots["before"] = programs_in(os.path.abspath(arguments.before))[1]
         with tempfile.TemporaryDirectory(prefix="biorhythm-measure-") as work:
-            scales = measure_scales(shots, work, arguments.runs)
+            encoder = measure_encoder(shots, work, arguments.runs)
         print(f"machine: {describe_machine()}")
-        print_scales(scales, list(shots))
+        print_encoder(encoder, list(shots))
         return
     programs = {"now": program}
     shots = {"now": shot}
@@ -547,7 +597,7 @@ def main():
         windows = [(account, measure_window(programs, minimal, shim, shot, work, min(arguments.runs, 20), account))
                    for account in accounts_to_measure(work)]
         if not arguments.window_only:
-            scales = measure_scales(shots, work, arguments.runs)
+            encoder = measure_encoder(shots, work, arguments.runs)
 
     def row(label, values, unit=""):
         print(f"  {label:44s}" + "".join(f"{value:>14s}" for value in values) + unit)
@@ -571,7 +621,7 @@ def main():
     for account, window in windows:
         print_window_tail(versions, window, account.label)
     if not arguments.window_only:
-        print_scales(scales, versions)
+        print_encoder(encoder, versions)
     if arguments.syscalls:
         for account, window in windows:
             for version in versions:

@@ -1,11 +1,10 @@
 // Pictures of any size from 1 x 1 to 5120 x 2800 (most of them no larger
-// than a screen), of colour numbers (handed
-// over through fillRow, as whole rows of numbers, or packed two a byte) or of
-// colours, made of runs, repeats of the row above and of the pixel eight
-// before, and noise, as the input says: the encoder's file holds, in zlib's
-// reading, exactly the rows it should (filter byte 0, then the pixels), and
-// in libpng's every pixel comes back; both sets of instructions give the
-// same bytes; and a colour number above 15 is refused.
+// than a screen), of colour numbers packed two a byte or of colours, made of
+// runs, repeats of the row above and of the pixel eight before, and noise,
+// as the input says: the encoder's file holds, in zlib's reading, exactly
+// the rows it should (filter byte 0, then the pixels), and in libpng's every
+// pixel comes back; both instruction sets give the same bytes; and a palette
+// picture that gives a row no packed colours is refused.
 
 #include "FuzzCheck.h"
 #include "platform/png/PngEncoding.h"
@@ -27,7 +26,7 @@ namespace {
 constexpr int widest = 5120;
 constexpr int highest = 2800;
 
-enum class Kind { numbersByFillRow, numberRows, packedRows, colours };
+enum class Kind { packedRows, colours, unpackedNumbers };
 
 class FuzzPicture final : public Picture {
 public:
@@ -35,9 +34,7 @@ public:
         : width_(width), height_(height), kind_(kind), pixels_(std::move(pixels)), palette_(palette)
     {
         const auto columns = static_cast<std::size_t>(width);
-        if (kind == Kind::numberRows) {
-            numbers_.assign(pixels_.begin(), pixels_.end());
-        } else if (kind == Kind::packedRows) {
+        if (kind == Kind::packedRows) {
             const std::size_t rowBytes = (columns + 1) / 2;
             packed_.assign(rowBytes * static_cast<std::size_t>(height), 0);
             for (std::size_t index = 0; index < pixels_.size(); ++index) {
@@ -60,10 +57,6 @@ public:
     void fillRow(int y, std::span<std::uint32_t> pixels) const noexcept override
     {
         std::copy_n(pixels_.begin() + offset(y), width_, pixels.begin());
-    }
-    const std::uint8_t* colourNumberRow(int y) const noexcept override
-    {
-        return kind_ == Kind::numberRows ? numbers_.data() + offset(y) : nullptr;
     }
     const std::uint8_t* packedColourRow(int y) const noexcept override
     {
@@ -109,7 +102,6 @@ private:
     int height_;
     Kind kind_;
     std::vector<std::uint32_t> pixels_;
-    std::vector<std::uint8_t> numbers_;
     std::vector<std::uint8_t> packed_;
     Palette palette_;
 };
@@ -231,16 +223,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int width = 1 + static_cast<int>((wide % (large ? widest : 700)) >> (shifts & 7));
     const int height = 1 + static_cast<int>((high % (large ? highest : 400)) >> ((shifts >> 3) & 7));
     const std::uint32_t choice = input.byte();
-    const auto kind = static_cast<Kind>(choice % 4);
-    const bool outside = kind != Kind::colours && kind != Kind::packedRows && (choice & 0x80) != 0;
+    // Now and then a palette picture with its numbers through fillRow only.
+    const Kind kind = (choice & 0x80) != 0 ? Kind::unpackedNumbers : static_cast<Kind>(choice % 2);
+    const bool unpacked = kind == Kind::unpackedNumbers;
     Picture::Palette palette{};
     for (std::uint32_t& colour : palette) {
         colour = (input.word() << 8 | input.byte()) & 0xFFFFFFu;
     }
     std::vector<std::uint32_t> pixels = makePixels(input, width, height, kind == Kind::colours);
-    if (outside) {
-        pixels[pixels.size() / 2] = 16;
-    }
     const FuzzPicture picture(width, height, kind, std::move(pixels), palette);
 
     std::vector<std::uint8_t> file;
@@ -250,11 +240,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::invalid_argument&) {
         refused = true;
     }
-    require(refused == outside, outside ? "a colour number above 15 is taken" : "a sound picture is refused");
+    require(refused == unpacked,
+            unpacked ? "a palette picture of no packed rows is taken" : "a sound picture is refused");
     if (refused) {
         return 0;
     }
-    require(png::encodePngWith<png::Instructions::portable>(picture) == file,
+    require(png::encodePngWith<deflate::InstructionSet::portable>(picture) == file,
             "the portable instructions give other bytes");
 
     const std::vector<std::uint8_t> expected = picture.filteredRows();

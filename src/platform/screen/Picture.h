@@ -28,12 +28,9 @@ public:
     virtual std::optional<PixelAspect> pixelAspect() const noexcept { return std::nullopt; }
     // Fills `pixels` (width() of them) with row y, counted from the top.
     virtual void fillRow(int y, std::span<std::uint32_t> pixels) const noexcept = 0;
-    // Row y as colour numbers, a byte each, where the picture holds them so
-    // (a palette picture only), for a writer to take them as they are;
-    // nothing otherwise, and then fillRow gives them.
-    virtual const std::uint8_t* colourNumberRow(int /*y*/) const noexcept { return nullptr; }
-    // The same two a byte, the left one in the high half ((width() + 1) / 2
-    // bytes), where the picture holds them so: what a 16-colour PNG row is.
+    // Row y as colour numbers two a byte, the left one in the high half
+    // ((width() + 1) / 2 bytes): what a 16-colour PNG row is. A palette
+    // picture gives every row so; a picture of colours, nothing.
     virtual const std::uint8_t* packedColourRow(int /*y*/) const noexcept { return nullptr; }
 };
 

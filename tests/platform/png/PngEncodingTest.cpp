@@ -1,9 +1,11 @@
 #include "platform/png/PngEncoding.h"
-#include "PngTestSupport.h"
+
 #include "platform/png/PngImage.h"
 #include "platform/screen/Palette.h"
 #include "platform/screen/ScreenPicture.h"
+#include "support/InstructionSets.h"
 #include "support/PngReading.h"
+#include "support/PngWriting.h"
 #include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
@@ -133,8 +135,8 @@ TEST(PngEncoding, RandomScreenLikePicturesReadBackExactly)
     }
 }
 
-// A picture of colours, or of colour numbers with a palette, handed over
-// only through fillRow.
+// A picture of colours handed over through fillRow; with a palette, one
+// that gives no packed rows, which a palette picture must.
 class ColourRows final : public biorhythm::Picture {
 public:
     ColourRows(int width, int height, std::vector<std::uint32_t> colours, std::optional<Palette> palette = std::nullopt)
@@ -263,14 +265,24 @@ TEST(PngEncoding, PixelShapeIsWrittenWhereItIsNotSquare)
     EXPECT_EQ(typesOf(encodePng(ColourRows(2, 1, {1, 2}))), (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
 }
 
+// The encoder takes a palette picture's rows only packed: one that gives
+// a row no packed colours is refused, not written from fillRow.
+TEST(PngEncoding, APalettePictureWithoutPackedRowsIsRefused)
+{
+    const ColourRows unpacked(3, 2, {1, 2, 3, 4, 5, 6}, standardPalette);
+    EXPECT_THROW(encodePng(unpacked), std::invalid_argument);
+    const ScratchDirectory directory;
+    EXPECT_THROW(writePngFile(directory / "refused.png", unpacked), std::invalid_argument);
+    EXPECT_FALSE(std::filesystem::exists(directory / "refused.png"));
+}
+
 template <typename Set>
 class PngEncodingWith : public ::testing::Test {
 };
-TYPED_TEST_SUITE(PngEncodingWith, png::testing::InstructionSets);
+TYPED_TEST_SUITE(PngEncodingWith, deflate::testing::InstructionSets);
 
-// Each set of instructions writes the same bytes, which read back as the
-// pictures were: colour numbers handed over whole, packed, or only through
-// fillRow, and colours.
+// Each instruction set writes the same bytes, which read back as the
+// pictures were: colour numbers packed, and colours.
 TYPED_TEST(PngEncodingWith, EveryPathGivesTheSameFileThatReadsBack)
 {
     std::mt19937 generator(15948);
@@ -291,7 +303,7 @@ TYPED_TEST(PngEncodingWith, EveryPathGivesTheSameFileThatReadsBack)
         const std::vector<std::uint32_t> asColours(numbers.colours.begin(), numbers.colours.end());
         writeWith(ColourRows(numbers.width, numbers.height, asColours));
         EXPECT_TRUE(readColourPng(path).colours == asColours) << numbers.name;
-        writeWith(ColourRows(numbers.width, numbers.height, asColours, standardPalette));
+        writeWith(ColourNumberPicture(numbers.width, numbers.height, numbers.colours, standardPalette));
         EXPECT_TRUE(readIndexedPng(path).indices == numbers.colours) << numbers.name;
     }
     for (const int scale : {1, 3}) {

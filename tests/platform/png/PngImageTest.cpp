@@ -1,5 +1,6 @@
 #include "platform/png/PngImage.h"
 #include "support/PngReading.h"
+#include "support/PngWriting.h"
 
 #include "platform/screen/EmulatedScreen.h"
 #include "platform/screen/Palette.h"

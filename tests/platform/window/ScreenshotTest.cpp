@@ -3,6 +3,7 @@
 #include "platform/png/PngImage.h"
 #include "platform/screen/EmulatedScreen.h"
 #include "support/FileContents.h"
+#include "support/PngWriting.h"
 #include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "platform/png/DeflateBlock.h"
+#include "platform/deflate/DeflateBlock.h"
 
-#include "platform/png/HuffmanCode.h"
+#include "platform/deflate/HuffmanCode.h"
 
 #include <algorithm>
 #include <span>
 
-namespace biorhythm::png {
+namespace biorhythm::deflate {
 
 namespace {
 
@@ -292,4 +292,4 @@ void DeflateBlock::write(BitWriter& writer, bool last)
     forget();
 }
 
-} // namespace biorhythm::png
+} // namespace biorhythm::deflate

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace biorhythm::png {
+namespace biorhythm::deflate {
 
 // A code or a value with its extra bits, ready to go into a deflate stream as
 // it is: `length` bits, the first to be sent lowest.
@@ -61,4 +61,4 @@ private:
     std::uint32_t pendingCount_ = 0;
 };
 
-} // namespace biorhythm::png
+} // namespace biorhythm::deflate

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/png/BitWriter.h"
+#include "platform/deflate/BitWriter.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
 
-namespace biorhythm::png {
+namespace biorhythm::deflate {
 
 // The lengths and distances of deflate (RFC 1951 section 3.2.5).
 inline constexpr std::uint32_t shortestRepeat = 3;
@@ -71,4 +71,4 @@ private:
     std::array<std::uint32_t, mostDistances> distanceCounts_{};
 };
 
-} // namespace biorhythm::png
+} // namespace biorhythm::deflate

@@ -1,10 +1,10 @@
-#include "platform/png/BitWriter.h"
+#include "platform/deflate/BitWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace biorhythm::png {
+namespace biorhythm::deflate {
 namespace {
 
 // Bits go in lowest first, each code's first bit lowest; the last byte is
@@ -71,4 +71,4 @@ TEST(BitWriter, TwoCodesAtOnceAreTheTwoInTurn)
 }
 
 } // namespace
-} // namespace biorhythm::png
+} // namespace biorhythm::deflate

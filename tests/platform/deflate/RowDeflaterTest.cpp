@@ -1,6 +1,7 @@
-#include "platform/png/RowDeflater.h"
+#include "platform/deflate/RowDeflater.h"
 
-#include "PngTestSupport.h"
+#include "support/Inflating.h"
+#include "support/InstructionSets.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@
 #include <random>
 #include <vector>
 
-namespace biorhythm::png {
+namespace biorhythm::deflate {
 namespace {
 
 template <typename Set>
@@ -43,7 +44,7 @@ std::vector<std::uint8_t> screenLikeRows(std::mt19937& generator, std::size_t ro
 std::vector<std::uint8_t> deflated(const std::vector<std::uint8_t>& bytes, std::size_t rowStride,
                                    std::size_t pixelBytes, std::size_t symbolsPerBlock)
 {
-    using Deflater = RowDeflater<fastestInstructions>;
+    using Deflater = RowDeflater<fastestInstructionSet>;
     const std::size_t rows = bytes.size() / rowStride;
     const std::size_t largest = Deflater::largestOutput(rowStride, rows, symbolsPerBlock);
     std::vector<std::uint8_t> output(largest);
@@ -135,4 +136,4 @@ TYPED_TEST(RowDeflaterTest, RepeatedRowsCostAFewBytes)
 }
 
 } // namespace
-} // namespace biorhythm::png
+} // namespace biorhythm::deflate

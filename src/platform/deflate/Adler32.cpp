@@ -1,4 +1,4 @@
-#include "platform/png/Adler32.h"
+#include "platform/deflate/Adler32.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace biorhythm::png {
+namespace biorhythm::deflate {
 
 namespace {
 
@@ -18,11 +18,11 @@ std::uint64_t total(const std::array<std::uint32_t, 4>& lanes)
 
 } // namespace
 
-template <Instructions instructions>
+template <InstructionSet instructions>
 void Adler32<instructions>::add(const std::uint8_t* bytes, std::size_t size)
 {
 #if defined(__SSE2__)
-    if constexpr (instructions == Instructions::sse2) {
+    if constexpr (instructions == InstructionSet::sse2) {
         if (carriedCount_ > 0) {
             const std::size_t taken = std::min(size, stepBytes - carriedCount_);
             std::memcpy(carried_.data() + carriedCount_, bytes, taken);
@@ -53,7 +53,7 @@ void Adler32<instructions>::add(const std::uint8_t* bytes, std::size_t size)
     }
 }
 
-template <Instructions instructions>
+template <InstructionSet instructions>
 std::uint32_t Adler32<instructions>::value() const
 {
     Adler32 settled = *this;
@@ -62,7 +62,7 @@ std::uint32_t Adler32<instructions>::value() const
     return static_cast<std::uint32_t>(((settled.sumOfSums_ % modulus) << 16) | (settled.sum_ % modulus));
 }
 
-template <Instructions instructions>
+template <InstructionSet instructions>
 void Adler32<instructions>::addBytes(const std::uint8_t* bytes, std::size_t size)
 {
     for (; size > 0; --size) {
@@ -71,11 +71,11 @@ void Adler32<instructions>::addBytes(const std::uint8_t* bytes, std::size_t size
     }
 }
 
-template <Instructions instructions>
+template <InstructionSet instructions>
 void Adler32<instructions>::addSteps(const std::uint8_t* bytes, std::size_t steps)
 {
 #if defined(__SSE2__)
-    if constexpr (instructions == Instructions::sse2) {
+    if constexpr (instructions == InstructionSet::sse2) {
         const __m128i zero = _mm_setzero_si128();
         const auto load = [](const void* lanes) { return _mm_loadu_si128(static_cast<const __m128i*>(lanes)); };
         const auto store = [](void* lanes, __m128i value) { _mm_storeu_si128(static_cast<__m128i*>(lanes), value); };
@@ -112,7 +112,7 @@ void Adler32<instructions>::addSteps(const std::uint8_t* bytes, std::size_t step
 #endif
 }
 
-template <Instructions instructions>
+template <InstructionSet instructions>
 void Adler32<instructions>::settle()
 {
     // A byte at place k of its sixteen counts 16 - k times in the sum of
@@ -132,9 +132,9 @@ void Adler32<instructions>::settle()
     pendingSteps_ = 0;
 }
 
-template class Adler32<Instructions::portable>;
+template class Adler32<InstructionSet::portable>;
 #if defined(__SSE2__)
-template class Adler32<Instructions::sse2>;
+template class Adler32<InstructionSet::sse2>;
 #endif
 
-} // namespace biorhythm::png
+} // namespace biorhythm::deflate

@@ -1,6 +1,6 @@
-#include "platform/png/Adler32.h"
+#include "platform/deflate/Adler32.h"
 
-#include "PngTestSupport.h"
+#include "support/InstructionSets.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace biorhythm::png {
+namespace biorhythm::deflate {
 namespace {
 
 const std::uint8_t* bytesOf(std::string_view text)
@@ -67,4 +67,4 @@ TYPED_TEST(Adler32Test, AgreesWithZlibOverLongStreamsInUnevenPieces)
 }
 
 } // namespace
-} // namespace biorhythm::png
+} // namespace biorhythm::deflate

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/png/Instructions.h"
+#include "platform/deflate/InstructionSet.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-namespace biorhythm::png {
+namespace biorhythm::deflate {
 
 // The Adler-32 check that ends a zlib stream (RFC 1950 section 8.2) of the
 // uncompressed bytes, taken as they come. The vector path takes sixteen
@@ -17,7 +17,7 @@ namespace biorhythm::png {
 // carries the bytes short of a whole sixteen over to the next call: a call
 // a row (321 bytes of a screen) would otherwise spend as much on folding
 // and on its last byte as on the row.
-template <Instructions instructions>
+template <InstructionSet instructions>
 class Adler32 {
     static_assert(available<instructions>);
 
@@ -55,4 +55,4 @@ private:
     std::size_t carriedCount_ = 0;
 };
 
-} // namespace biorhythm::png
+} // namespace biorhythm::deflate

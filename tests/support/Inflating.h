@@ -1,8 +1,5 @@
 #pragma once
 
-#include "platform/png/Instructions.h"
-
-#include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -10,18 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace biorhythm::png::testing {
-
-// Both sets of instructions where this processor has them, for typed tests.
-template <Instructions value>
-struct InstructionSet {
-    static constexpr Instructions instructions = value;
-};
-#if defined(__SSE2__)
-using InstructionSets = ::testing::Types<InstructionSet<Instructions::portable>, InstructionSet<Instructions::sse2>>;
-#else
-using InstructionSets = ::testing::Types<InstructionSet<Instructions::portable>>;
-#endif
+namespace biorhythm::deflate::testing {
 
 // zlib's inflate of a raw deflate stream (no zlib header when `raw`), which
 // must end exactly at the end of the bytes; throws when it does not.
@@ -55,4 +41,4 @@ inline std::vector<std::uint8_t> inflated(const std::vector<std::uint8_t>& strea
     return output;
 }
 
-} // namespace biorhythm::png::testing
+} // namespace biorhythm::deflate::testing

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/png/BitWriter.h"
+#include "platform/deflate/BitWriter.h"
 
 #include <cstdint>
 #include <span>
 
-namespace biorhythm::png {
+namespace biorhythm::deflate {
 
 // The code lengths of a Huffman code for symbols seen `counts` times, none
 // longer than `longestLength`: the more often a symbol is seen, the shorter
@@ -21,4 +21,4 @@ void huffmanCodeLengths(std::span<const std::uint32_t> counts, std::uint32_t lon
 // reversed so that a BitWriter sends them most significant bit first.
 void canonicalCodes(std::span<const std::uint8_t> lengths, std::span<Code> codes);
 
-} // namespace biorhythm::png
+} // namespace biorhythm::deflate

@@ -1,4 +1,4 @@
-#include "platform/png/HuffmanCode.h"
+#include "platform/deflate/HuffmanCode.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-namespace biorhythm::png {
+namespace biorhythm::deflate {
 namespace {
 
 std::vector<std::uint8_t> lengthsOf(const std::vector<std::uint32_t>& counts, std::uint32_t longest)
@@ -99,4 +99,4 @@ TEST(HuffmanCode, CanonicalCodesOfTheRfcExample)
 }
 
 } // namespace
-} // namespace biorhythm::png
+} // namespace biorhythm::deflate

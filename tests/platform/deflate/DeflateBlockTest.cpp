@@ -1,6 +1,7 @@
-#include "platform/png/DeflateBlock.h"
+#include "platform/deflate/DeflateBlock.h"
 
-#include "PngTestSupport.h"
+#include "support/Inflating.h"
+#include "support/InstructionSets.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@
 #include <random>
 #include <vector>
 
-namespace biorhythm::png {
+namespace biorhythm::deflate {
 namespace {
 
 // What a block's symbols stand for, built beside them.
@@ -120,4 +121,4 @@ TEST(DeflateBlock, BlocksFollowOneAnother)
 }
 
 } // namespace
-} // namespace biorhythm::png
+} // namespace biorhythm::deflate

@@ -1,4 +1,4 @@
-#include "platform/png/RowDeflater.h"
+#include "platform/deflate/RowDeflater.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -8,7 +8,7 @@
 #include <bit>
 #include <cstring>
 
-namespace biorhythm::png {
+namespace biorhythm::deflate {
 
 namespace {
 
@@ -34,13 +34,13 @@ std::uint32_t repeatStarts(const std::uint8_t* here, std::size_t distance)
 
 // How many bytes from `here` on repeat those `distance` bytes before, up to
 // `longest`. A repeat may overlap what it repeats, as in deflate.
-template <Instructions instructions>
+template <InstructionSet instructions>
 std::uint32_t matchLength(const std::uint8_t* here, std::size_t distance, std::uint32_t longest)
 {
     const std::uint8_t* earlier = here - distance;
     std::uint32_t length = 0;
 #if defined(__SSE2__)
-    if constexpr (instructions == Instructions::sse2) {
+    if constexpr (instructions == InstructionSet::sse2) {
         while (length + 16 <= longest) {
             const std::uint32_t differing = ~equalBytes16(here + length, earlier + length) & 0xFFFFu;
             if (differing != 0) {
@@ -67,9 +67,71 @@ std::uint32_t matchLength(const std::uint8_t* here, std::size_t distance, std::u
     return length;
 }
 
+#if defined(__SSE2__)
+// Sixteen places of a row at a time looked at for whether they may start a
+// repeat of three bytes or more (the answer kept until the row passes them),
+// so that the places that cannot start one go out as literals at once.
+class RepeatStarts {
+public:
+    // How many places from `position` on, `here` in the row, start no
+    // repeat of any usable candidate; none where the place may start one.
+    // It reads 32 bytes from `here`.
+    template <std::size_t count>
+    std::size_t literalsAt(const std::uint8_t* here, std::size_t position,
+                           const std::array<std::uint32_t, count>& distances, const std::array<bool, count>& usable)
+    {
+        if (position >= lookedUntil_) {
+            lookedUntil_ = position + 16;
+            mayStart_ = 0;
+            for (std::size_t candidate = 0; candidate < count; ++candidate) {
+                mayStart_ |= usable[candidate] ? repeatStarts(here, distances[candidate]) : 0u;
+            }
+            mayStart_ &= 0xFFFFu;
+        }
+        const std::size_t ahead = position + 16 - lookedUntil_;
+        const std::uint32_t starts = mayStart_ >> ahead;
+        return starts == 0 ? 16 - ahead : static_cast<std::size_t>(std::countr_zero(starts));
+    }
+
+private:
+    std::size_t lookedUntil_ = 0; // the sixteen places before it are looked at
+    std::uint32_t mayStart_ = 0;
+};
+#endif
+
+// A repeat's length and the place of its distance among the candidates.
+struct Repeat {
+    std::uint32_t length = 0;
+    std::size_t candidate = 0;
+};
+
+// The longest repeat at `position` (`here` in the row), up to `longest`, the
+// nearer candidate where two are as long (its distance takes fewer extra
+// bits); in the first row, only of bytes of that row. Most bytes that start
+// no repeat differ from every candidate's first byte, and a candidate that
+// differs at the byte where the longest so far ends is no longer.
+template <InstructionSet instructions, std::size_t count>
+Repeat longestRepeatAt(const std::uint8_t* here, std::size_t position, bool first, std::uint32_t longest,
+                       const std::array<std::uint32_t, count>& distances, const std::array<bool, count>& usable)
+{
+    Repeat best;
+    for (std::size_t candidate = 0; candidate < count && best.length < longest; ++candidate) {
+        const auto distance = static_cast<std::ptrdiff_t>(distances[candidate]);
+        if (usable[candidate] && (!first || position >= distances[candidate])
+            && here[static_cast<std::ptrdiff_t>(best.length) - distance] == here[best.length]
+            && here[-distance] == here[0]) {
+            const std::uint32_t repeated = matchLength<instructions>(here, distances[candidate], longest);
+            if (repeated > best.length) {
+                best = {repeated, candidate};
+            }
+        }
+    }
+    return best;
+}
+
 } // namespace
 
-template <Instructions instructions>
+template <InstructionSet instructions>
 RowDeflater<instructions>::RowDeflater(std::size_t rowStride, std::size_t rows, std::size_t pixelBytes,
                                        std::uint8_t* output, std::size_t symbolsPerBlock)
     : rowStride_(rowStride), symbolsPerBlock_(symbolsPerBlock), rows_(2 * rowStride),
@@ -85,7 +147,7 @@ RowDeflater<instructions>::RowDeflater(std::size_t rowStride, std::size_t rows, 
 {
 }
 
-template <Instructions instructions>
+template <InstructionSet instructions>
 std::size_t RowDeflater<instructions>::largestOutput(std::size_t rowStride, std::size_t rows,
                                                      std::size_t symbolsPerBlock)
 {
@@ -99,7 +161,7 @@ std::size_t RowDeflater<instructions>::largestOutput(std::size_t rowStride, std:
     return bytes + bytes / 8 + 1 + 2 * blocks + 1 + 8;
 }
 
-template <Instructions instructions>
+template <InstructionSet instructions>
 void RowDeflater<instructions>::deflateRepeatedRow()
 {
     std::uint32_t left = static_cast<std::uint32_t>(rowStride_);
@@ -118,7 +180,7 @@ void RowDeflater<instructions>::deflateRepeatedRow()
     }
 }
 
-template <Instructions instructions>
+template <InstructionSet instructions>
 void RowDeflater<instructions>::deflateRow()
 {
     if (block_.size() >= symbolsPerBlock_) {
@@ -138,32 +200,18 @@ void RowDeflater<instructions>::deflateRow()
     const std::array<bool, candidates> usable = usable_;
     const std::size_t rowStride = rowStride_;
 #if defined(__SSE2__)
-    std::size_t lookedUntil = 0; // the sixteen places before it are looked at
-    std::uint32_t mayStart = 0;
+    RepeatStarts starts;
 #endif
     std::size_t position = 0;
     while (position < rowStride) {
         const auto longest = static_cast<std::uint32_t>(std::min<std::size_t>(longestRepeat, rowStride - position));
         const std::uint8_t* const here = row + position;
 #if defined(__SSE2__)
-        if constexpr (instructions == Instructions::sse2) {
-            // Sixteen places at a time are looked at for whether they may
-            // start a repeat of three bytes or more (kept until the row
-            // passes them); those that cannot go out as literals at once,
-            // and the first that may is taken below.
+        if constexpr (instructions == InstructionSet::sse2) {
+            // The places that cannot start a repeat go out as literals at
+            // once, and the first that may is taken below.
             if (!first && position + 32 <= rowStride) {
-                if (position >= lookedUntil) {
-                    lookedUntil = position + 16;
-                    mayStart = 0;
-                    for (std::size_t candidate = 0; candidate < candidates; ++candidate) {
-                        mayStart |= usable[candidate] ? repeatStarts(here, distances[candidate]) : 0u;
-                    }
-                    mayStart &= 0xFFFFu;
-                }
-                const std::size_t ahead = position + 16 - lookedUntil;
-                const std::uint32_t starts = mayStart >> ahead;
-                const std::size_t literals =
-                    starts == 0 ? 16 - ahead : static_cast<std::size_t>(std::countr_zero(starts));
+                const std::size_t literals = starts.literalsAt(here, position, distances, usable);
                 if (literals > 0) {
                     for (std::size_t index = 0; index < literals; ++index) {
                         block.literal(here[index]);
@@ -174,45 +222,28 @@ void RowDeflater<instructions>::deflateRow()
             }
         }
 #endif
-        // The longest repeat, the nearer candidate where two are as long
-        // (its distance takes fewer extra bits). Most bytes that start no
-        // repeat differ from every candidate's first byte, and a candidate
-        // that differs at the byte where the longest so far ends is no
-        // longer.
-        std::uint32_t length = 0;
-        std::size_t chosen = 0;
-        for (std::size_t candidate = 0; candidate < candidates && length < longest; ++candidate) {
-            const auto distance = static_cast<std::ptrdiff_t>(distances[candidate]);
-            if (usable[candidate] && (!first || position >= distances[candidate])
-                && here[static_cast<std::ptrdiff_t>(length) - distance] == here[length] && here[-distance] == here[0]) {
-                const std::uint32_t repeated = matchLength<instructions>(here, distances[candidate], longest);
-                if (repeated > length) {
-                    length = repeated;
-                    chosen = candidate;
-                }
-            }
-        }
-        if (length < shortestRepeat) {
+        const Repeat repeat = longestRepeatAt<instructions>(here, position, first, longest, distances, usable);
+        if (repeat.length < shortestRepeat) {
             block.literal(here[0]);
             ++position;
             continue;
         }
-        block.repeat(length, chosen);
-        position += length;
+        block.repeat(repeat.length, repeat.candidate);
+        position += repeat.length;
     }
     std::memcpy(rows_.data(), row, rowStride_);
 }
 
-template <Instructions instructions>
+template <InstructionSet instructions>
 std::uint8_t* RowDeflater<instructions>::finish()
 {
     block_.write(writer_, true);
     return writer_.finish();
 }
 
-template class RowDeflater<Instructions::portable>;
+template class RowDeflater<InstructionSet::portable>;
 #if defined(__SSE2__)
-template class RowDeflater<Instructions::sse2>;
+template class RowDeflater<InstructionSet::sse2>;
 #endif
 
-} // namespace biorhythm::png
+} // namespace biorhythm::deflate

@@ -1,10 +1,10 @@
-#include "platform/png/HuffmanCode.h"
+#include "platform/deflate/HuffmanCode.h"
 
 #include <algorithm>
 #include <array>
 #include <numeric>
 
-namespace biorhythm::png {
+namespace biorhythm::deflate {
 
 namespace {
 
@@ -20,41 +20,38 @@ std::uint32_t reversed(std::uint32_t code, std::uint32_t length)
     return result;
 }
 
-} // namespace
+// The arrays below are kept small, left unset where each place is written
+// before it is read, and the symbols sorted with no buffer from the heap: a
+// short run pays a page fault for each fresh page of stack or heap it meets.
+using SymbolOrder = std::array<std::uint16_t, mostSymbols>;
+using NodeValues = std::array<std::uint64_t, 2 * mostSymbols>;
+using LengthCounts = std::array<std::uint32_t, longestAnyLength + 1>;
 
-void huffmanCodeLengths(std::span<const std::uint32_t> counts, std::uint32_t longestLength,
-                        std::span<std::uint8_t> lengths)
+// The symbols seen, least seen first and, among those seen as often, in
+// their own order; how many there are.
+std::size_t seenInOrder(std::span<const std::uint32_t> counts, SymbolOrder& seen)
 {
-    std::fill(lengths.begin(), lengths.end(), std::uint8_t{0});
-    // The symbols seen, least seen first and, among those seen as often, in
-    // their own order. The arrays are kept small, left unset where each
-    // place is written before it is read, and sorted with no buffer from
-    // the heap: a short run pays a page fault for each fresh page of stack
-    // or heap it meets.
-    std::array<std::uint16_t, mostSymbols> seen;
     std::size_t used = 0;
     for (std::size_t symbol = 0; symbol < counts.size(); ++symbol) {
         if (counts[symbol] != 0) {
             seen[used++] = static_cast<std::uint16_t>(symbol);
         }
     }
-    if (used < 2) {
-        // One bit each for the one symbol seen and another.
-        const std::size_t first = used == 1 ? seen[0] : 0;
-        lengths[first] = 1;
-        lengths[first == 0 ? 1 : 0] = 1;
-        return;
-    }
     std::sort(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(used),
               [counts](std::uint16_t left, std::uint16_t right) {
                   return counts[left] != counts[right] ? counts[left] < counts[right] : left < right;
               });
+    return used;
+}
 
-    // Huffman's construction with two queues: the leaves in order of count,
-    // and the joined nodes, which are made in order of weight too. Node
-    // used + k is the k-th joined node; parent[] links every node to the
-    // one it was joined into.
-    std::array<std::uint64_t, 2 * mostSymbols> weight;
+// Huffman's construction with two queues: the leaves in order of count,
+// and the joined nodes, which are made in order of weight too. Node used + k
+// is the k-th joined node; parent[] links every node to the one it was
+// joined into. Gives each of the `used` leaves' depths from the root in
+// `depth`, which holds the weights until then.
+void leafDepths(std::span<const std::uint32_t> counts, const SymbolOrder& seen, std::size_t used, NodeValues& depth)
+{
+    NodeValues& weight = depth;
     std::array<std::uint16_t, 2 * mostSymbols> parent;
     for (std::size_t leaf = 0; leaf < used; ++leaf) {
         weight[leaf] = counts[seen[leaf]];
@@ -79,18 +76,20 @@ void huffmanCodeLengths(std::span<const std::uint32_t> counts, std::uint32_t lon
     // Depths from the root (the last node) down, in the weights' places,
     // which are no longer needed: a node is made after its children, so it
     // is reached first going backwards.
-    std::array<std::uint64_t, 2 * mostSymbols>& depth = weight;
     const std::size_t root = joinedEnd - 1;
     depth[root] = 0;
     for (std::size_t node = root; node-- > 0;) {
         depth[node] = depth[parent[node]] + 1;
     }
+}
 
-    // How many codes of each length; those too long are cut to the longest
-    // allowed, then codes are lengthened until the lengths fit a code again
-    // (Kraft's sum exactly one), each step taking one code at the longest
-    // length away and splitting a shorter one in two.
-    std::array<std::uint32_t, longestAnyLength + 1> ofLength{};
+// How many codes of each length; those too long are cut to the longest
+// allowed, then codes are lengthened until the lengths fit a code again
+// (Kraft's sum exactly one), each step taking one code at the longest length
+// away and splitting a shorter one in two.
+LengthCounts limitedLengthCounts(const NodeValues& depth, std::size_t used, std::uint32_t longestLength)
+{
+    LengthCounts ofLength{};
     for (std::size_t leaf = 0; leaf < used; ++leaf) {
         ++ofLength[static_cast<std::size_t>(std::min<std::uint64_t>(depth[leaf], longestLength))];
     }
@@ -109,6 +108,27 @@ void huffmanCodeLengths(std::span<const std::uint32_t> counts, std::uint32_t lon
         }
         --kraft;
     }
+    return ofLength;
+}
+
+} // namespace
+
+void huffmanCodeLengths(std::span<const std::uint32_t> counts, std::uint32_t longestLength,
+                        std::span<std::uint8_t> lengths)
+{
+    std::fill(lengths.begin(), lengths.end(), std::uint8_t{0});
+    SymbolOrder seen;
+    const std::size_t used = seenInOrder(counts, seen);
+    if (used < 2) {
+        // One bit each for the one symbol seen and another.
+        const std::size_t first = used == 1 ? seen[0] : 0;
+        lengths[first] = 1;
+        lengths[first == 0 ? 1 : 0] = 1;
+        return;
+    }
+    NodeValues depth;
+    leafDepths(counts, seen, used, depth);
+    const LengthCounts ofLength = limitedLengthCounts(depth, used, longestLength);
     // The shortest codes to the symbols seen most.
     std::size_t leaf = 0;
     for (std::uint32_t length = longestLength; length > 0; --length) {
@@ -137,4 +157,4 @@ void canonicalCodes(std::span<const std::uint8_t> lengths, std::span<Code> codes
     }
 }
 
-} // namespace biorhythm::png
+} // namespace biorhythm::deflate

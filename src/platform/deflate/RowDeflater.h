@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/png/BitWriter.h"
-#include "platform/png/DeflateBlock.h"
-#include "platform/png/Instructions.h"
+#include "platform/deflate/BitWriter.h"
+#include "platform/deflate/DeflateBlock.h"
+#include "platform/deflate/InstructionSet.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-namespace biorhythm::png {
+namespace biorhythm::deflate {
 
 // The filtered image data (each row a filter byte, then its pixels), one row
 // at a time, as a deflate stream. A screen is long runs of one colour, rows
@@ -23,7 +23,7 @@ namespace biorhythm::png {
 //
 // The symbols go into blocks of about `symbolsPerBlock` each, every block
 // in deflate's fixed codes or in codes of its own, whichever is shorter.
-template <Instructions instructions>
+template <InstructionSet instructions>
 class RowDeflater {
     static_assert(available<instructions>);
 
@@ -66,4 +66,4 @@ private:
     std::size_t rowsDone_ = 0;
 };
 
-} // namespace biorhythm::png
+} // namespace biorhythm::deflate
