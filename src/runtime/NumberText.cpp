@@ -13,6 +13,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,60 +94,82 @@ NumberReading readBasedNumber(std::string_view text, std::size_t position)
     return {static_cast<Extended>(static_cast<std::int16_t>(pattern)), true};
 }
 
+// An optional sign, then the digits before and after the point as one
+// string, and how many of them came after it.
+struct WrittenDigits {
+    bool negative = false;
+    std::string digits;
+    long fractionDigitCount = 0;
+};
+
+WrittenDigits readWrittenDigits(std::string_view text, std::size_t& position)
+{
+    WrittenDigits written;
+    if (position < text.size() && (text[position] == '+' || text[position] == '-')) {
+        written.negative = text[position] == '-';
+        ++position;
+    }
+    for (; position < text.size() && isDecimalDigit(text[position]); ++position) {
+        written.digits += text[position];
+    }
+    if (position < text.size() && text[position] == '.') {
+        for (++position; position < text.size() && isDecimalDigit(text[position]); ++position) {
+            written.digits += text[position];
+            ++written.fractionDigitCount;
+        }
+    }
+    return written;
+}
+
+// The exponent after "E" or "D", 0 when there is none: empty when the letter
+// has no digit after it, above maximumExponent when its value is past it.
+std::optional<long> readExponent(std::string_view text, std::size_t position)
+{
+    if (position >= text.size() || (upperCase(text[position]) != 'E' && upperCase(text[position]) != 'D')) {
+        return 0;
+    }
+    ++position;
+    bool exponentNegative = false;
+    if (position < text.size() && (text[position] == '+' || text[position] == '-')) {
+        exponentNegative = text[position] == '-';
+        ++position;
+    }
+    bool anyExponentDigit = false;
+    long exponent = 0;
+    for (; position < text.size() && isDecimalDigit(text[position]); ++position) {
+        anyExponentDigit = true;
+        // Once past the limit the exact value no longer matters.
+        if (exponent <= maximumExponent) {
+            exponent = exponent * 10 + (text[position] - '0');
+        }
+    }
+    if (!anyExponentDigit) {
+        return std::nullopt;
+    }
+    if (exponent > maximumExponent) {
+        return exponent;
+    }
+    return exponentNegative ? -exponent : exponent;
+}
+
 // Reads sign, digits, point and exponent. The value comes from one decimal
 // digit string handed to strtold, so it is the correctly rounded extended
 // value of what was written rather than a sum of rounded powers of ten.
 NumberReading readDecimalNumber(std::string_view text, std::size_t position)
 {
-    bool negative = false;
-    if (position < text.size() && (text[position] == '+' || text[position] == '-')) {
-        negative = text[position] == '-';
-        ++position;
-    }
-
-    std::string digits;
-    long fractionDigitCount = 0;
-    for (; position < text.size() && isDecimalDigit(text[position]); ++position) {
-        digits += text[position];
-    }
-    if (position < text.size() && text[position] == '.') {
-        for (++position; position < text.size() && isDecimalDigit(text[position]); ++position) {
-            digits += text[position];
-            ++fractionDigitCount;
-        }
-    }
-    if (digits.empty() || digits.size() > maximumDigitCount) {
+    const WrittenDigits written = readWrittenDigits(text, position);
+    if (written.digits.empty() || written.digits.size() > maximumDigitCount) {
         return {};
     }
-
-    long exponent = 0;
-    if (position < text.size() && (upperCase(text[position]) == 'E' || upperCase(text[position]) == 'D')) {
-        ++position;
-        bool exponentNegative = false;
-        if (position < text.size() && (text[position] == '+' || text[position] == '-')) {
-            exponentNegative = text[position] == '-';
-            ++position;
-        }
-        bool anyExponentDigit = false;
-        for (; position < text.size() && isDecimalDigit(text[position]); ++position) {
-            anyExponentDigit = true;
-            // Once past the limit the exact value no longer matters.
-            if (exponent <= maximumExponent) {
-                exponent = exponent * 10 + (text[position] - '0');
-            }
-        }
-        if (!anyExponentDigit) {
-            return {};
-        }
-        if (exponent > maximumExponent) {
-            return {0, true};
-        }
-        if (exponentNegative) {
-            exponent = -exponent;
-        }
+    const std::optional<long> exponent = readExponent(text, position);
+    if (!exponent) {
+        return {};
+    }
+    if (*exponent > maximumExponent) {
+        return {0, true};
     }
 
-    const long scale = exponent - fractionDigitCount;
+    const long scale = *exponent - written.fractionDigitCount;
     if (scale < -maximumScale || scale > maximumScale) {
         return {0, true};
     }
@@ -155,15 +178,15 @@ NumberReading readDecimalNumber(std::string_view text, std::size_t position)
         // as strtold would give it, without waking the C library's reader.
         static_assert(maximumDigitCount <= 19);
         std::uint64_t whole = 0;
-        for (const char digit : digits) {
+        for (const char digit : written.digits) {
             whole = whole * 10 + static_cast<std::uint64_t>(digit - '0');
         }
         const auto magnitude = static_cast<Extended>(whole);
-        return {negative ? -magnitude : magnitude, true};
+        return {written.negative ? -magnitude : magnitude, true};
     }
-    const std::string canonical = digits + "e" + std::to_string(scale);
+    const std::string canonical = written.digits + "e" + std::to_string(scale);
     const Extended magnitude = std::strtold(canonical.c_str(), nullptr);
-    return {negative ? -magnitude : magnitude, true};
+    return {written.negative ? -magnitude : magnitude, true};
 }
 
 // A value rounded to 16 significant digits: the digits and the decimal
@@ -260,6 +283,9 @@ BinaryParts binaryParts(Extended magnitude)
 // The digits of a positive finite value rounded to 16 significant digits,
 // ties to the even digit, from its exact decimal expansion: what "%.15Le"
 // prints, without the C library's formatter and its tables in the program.
+// Neither standard formatter can stand in for it in both builds: the
+// libc++ of Emscripten 3.1.6 declares no floating-point std::to_chars (the
+// overloads are deleted), and g++ 12 has no <format>.
 SignificantDigits roundToSignificantDigits(Extended magnitude)
 {
     BinaryParts parts = binaryParts(magnitude);

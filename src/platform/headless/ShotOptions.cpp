@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace biorhythm {
@@ -43,6 +44,68 @@ WrittenOption writtenOption(std::string_view argument)
     return {argument.substr(0, equals), argument.substr(equals + 1)};
 }
 
+// The arguments as the options read them: the one in hand at index, and
+// the next one taken as its value when the option needs one and carries none.
+struct OptionArguments {
+    std::span<const char* const> arguments;
+    std::size_t index = 0;
+
+    std::string valueOf(const WrittenOption& option)
+    {
+        if (option.attachedValue) {
+            return std::string(*option.attachedValue);
+        }
+        if (index + 1 >= arguments.size()) {
+            throw ShotOptionError("option " + escapedText(option.name) + " needs a value");
+        }
+        ++index;
+        return arguments[index];
+    }
+};
+
+void refuseValue(const WrittenOption& option)
+{
+    if (option.attachedValue) {
+        throw ShotOptionError("option " + escapedText(option.name) + " takes no value");
+    }
+}
+
+// Sets what one option other than --help asks for; the argument as written
+// names an option that is not known.
+void applyOption(ShotOptions& options, const WrittenOption& option, std::string_view argument, OptionArguments& reading,
+                 bool& outputGiven)
+{
+    if (option.name == "--keys") {
+        options.keyScript = reading.valueOf(option);
+    } else if (option.name == "--today") {
+        options.today = reading.valueOf(option);
+    } else if (option.name == "--scale") {
+        const std::string value = reading.valueOf(option);
+        const std::optional<int> scale = scaleOf(value);
+        if (!scale) {
+            throw ShotOptionError("--scale wants a whole number from 1 to 8, not \"" + escapedText(value) + "\"");
+        }
+        options.scale = *scale;
+    } else if (option.name == "--aspect") {
+        refuseValue(option);
+        options.aspect = true;
+    } else if (option.name == "--bio-file") {
+        options.bioFile = reading.valueOf(option);
+    } else if (option.name == "--palette") {
+        const std::string value = reading.valueOf(option);
+        const std::optional<PaletteChoice> palette = paletteChoiceFromWord(value);
+        if (!palette) {
+            throw ShotOptionError("--palette wants ega or high-contrast, not \"" + escapedText(value) + "\"");
+        }
+        options.palette = *palette;
+    } else if (option.name == "--out") {
+        options.outputPath = reading.valueOf(option);
+        outputGiven = true;
+    } else {
+        throw ShotOptionError("unknown option " + escapedText(argument));
+    }
+}
+
 } // namespace
 
 ShotOptions parseShotOptions(std::span<const char* const> arguments)
@@ -54,68 +117,25 @@ ShotOptions parseShotOptions(std::span<const char* const> arguments)
         options.versionRequested = true;
         return options;
     }
-    std::size_t index = 0;
-    for (; index < arguments.size(); ++index) {
-        const std::string_view argument = arguments[index];
+    OptionArguments reading{arguments};
+    for (; reading.index < arguments.size(); ++reading.index) {
+        const std::string_view argument = arguments[reading.index];
         if (argument == "--") {
-            ++index;
+            ++reading.index;
             break;
         }
         if (!isOption(argument)) {
             break;
         }
         const WrittenOption option = writtenOption(argument);
-        const auto valueOf = [&]() -> std::string {
-            if (option.attachedValue) {
-                return std::string(*option.attachedValue);
-            }
-            if (index + 1 >= arguments.size()) {
-                throw ShotOptionError("option " + escapedText(option.name) + " needs a value");
-            }
-            ++index;
-            return arguments[index];
-        };
-        const auto refuseValue = [&] {
-            if (option.attachedValue) {
-                throw ShotOptionError("option " + escapedText(option.name) + " takes no value");
-            }
-        };
         if (option.name == "--help" || option.name == "-h") {
-            refuseValue();
+            refuseValue(option);
             options.helpRequested = true;
             return options;
         }
-        if (option.name == "--keys") {
-            options.keyScript = valueOf();
-        } else if (option.name == "--today") {
-            options.today = valueOf();
-        } else if (option.name == "--scale") {
-            const std::string value = valueOf();
-            const std::optional<int> scale = scaleOf(value);
-            if (!scale) {
-                throw ShotOptionError("--scale wants a whole number from 1 to 8, not \"" + escapedText(value) + "\"");
-            }
-            options.scale = *scale;
-        } else if (option.name == "--aspect") {
-            refuseValue();
-            options.aspect = true;
-        } else if (option.name == "--bio-file") {
-            options.bioFile = valueOf();
-        } else if (option.name == "--palette") {
-            const std::string value = valueOf();
-            const std::optional<PaletteChoice> palette = paletteChoiceFromWord(value);
-            if (!palette) {
-                throw ShotOptionError("--palette wants ega or high-contrast, not \"" + escapedText(value) + "\"");
-            }
-            options.palette = *palette;
-        } else if (option.name == "--out") {
-            options.outputPath = valueOf();
-            outputGiven = true;
-        } else {
-            throw ShotOptionError("unknown option " + escapedText(argument));
-        }
+        applyOption(options, option, argument, reading, outputGiven);
     }
-    for (; index < arguments.size(); ++index) {
+    for (std::size_t index = reading.index; index < arguments.size(); ++index) {
         options.programArguments.emplace_back(arguments[index]);
     }
     if (!outputGiven || options.outputPath.empty()) {
