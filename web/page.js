@@ -17,14 +17,16 @@
 // status line, page.typeKey(name) types a key as the keyboard would, and
 // page.layout() places everything again, before the next frame, after a
 // control was added.
+// The screen's colours, words and address first, as they ran when each was
+// a script of its own ahead of this one; then the page's own parts.
+import palette from './palette.js';
+import reader from './reader.js';
+import share from './share.js';
 import { emit, on } from './events.js';
 import * as keys from './keys.js';
 import { requestLayout } from './layout.js';
 import { loadProgram } from './loader.js';
-import palette from './palette.js';
-import reader from './reader.js';
 import { offerToRemember, remembered, showRememberControl } from './remembered.js';
-import share from './share.js';
 import { clearRefusal, restartButton, showRefusal, showStatus } from './status.js';
 import { registerWorker } from './worker.js';
 
