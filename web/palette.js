@@ -4,9 +4,7 @@
 // (a white background, every colour darkened to at least 4.5 : 1 on it).
 // The "High contrast" control chooses between the first two and is
 // remembered in the page's storage; the page is printed in the third.
-'use strict';
-
-window.biorhythmPalette = (function () {
+export default (function () {
   const storageKey = 'palette';
   const highContrastWord = 'high-contrast';
   const colourCount = 16;

@@ -3,9 +3,7 @@
 // figures in plain words; and the canvas's name, the chart's dates. Only the lines that changed are replaced, so that
 // a reader says the new words and not the whole screen again. The screen
 // itself is left as it is.
-'use strict';
-
-window.biorhythmReader = (function () {
+export default (function () {
   // On a chart the last three rows are the calendar strip: letters and
   // digits written downwards, which say nothing read across.
   const chartWordRows = 22;

@@ -4,9 +4,7 @@
 // such an address types "y", the chart date and Enter for the program at
 // its first question, as biorhythm-shot's --keys would, so that the first
 // screen shown is that chart (or the program's own refusal of the date).
-'use strict';
-
-window.biorhythmShare = (function () {
+export default (function () {
   const button = document.getElementById('share');
   const label = button.textContent;
 

@@ -7,18 +7,40 @@
 
 namespace {
 
-// Each returns a text the module's malloc holds, or null.
-EM_JS(char*, pageQuery, (), { return Module.page.textForModule(Module.page.query()); });
+// Each returns a text the module's malloc holds, or null for none. A text
+// that finds no memory stops the program, as any allocation that fails.
+EM_JS(char*, pageQuery, (), {
+    const address = stringToNewUTF8(Module.page.query());
+    if (!address) {
+        throw new Error('out of memory');
+    }
+    return address;
+});
 // The remembered birth date with its length, as it may hold code 0 as any
 // "bio" file may: the native programs name such a date and refuse it.
 EM_JS(char*, pageRememberedBirthDate, (int* length), {
     const text = Module.page.rememberedBirthDate();
-    if (text != null) {
-        HEAP32[length >> 2] = lengthBytesUTF8(text);
+    if (text == null) {
+        return 0;
     }
-    return Module.page.textForModule(text);
+    HEAP32[length >> 2] = lengthBytesUTF8(text);
+    const address = stringToNewUTF8(text);
+    if (!address) {
+        throw new Error('out of memory');
+    }
+    return address;
 });
-EM_JS(char*, pageTakeKey, (), { return Module.page.textForModule(Module.page.takeKey()); });
+EM_JS(char*, pageTakeKey, (), {
+    const key = Module.page.takeKey();
+    if (key == null) {
+        return 0;
+    }
+    const address = stringToNewUTF8(key);
+    if (!address) {
+        throw new Error('out of memory');
+    }
+    return address;
+});
 
 EM_JS(int, pageOpenScreen, (), { return Module.page.openScreen() ? 1 : 0; });
 // The colours are paletteCount renditions of 16 each: 48 in all.

@@ -15,7 +15,7 @@ namespace biorhythm {
 std::optional<std::string> pcKeyOfPageKey(std::string_view keyName);
 
 // The names of the keys without a character that the page takes, as
-// web/page.js lists them: Enter, Backspace, Escape, Tab, the arrows, Home,
+// web/keys.js lists them: Enter, Backspace, Escape, Tab, the arrows, Home,
 // End, PageUp, PageDown, Insert, Delete, F1 to F4, F6 to F10 and F12. The
 // browser keeps F5 (reload) and F11 (full screen), as the window keeps F11.
 std::vector<std::string_view> pageKeyNames();

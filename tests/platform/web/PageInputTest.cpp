@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"\xE2\x82\xAC", std::nullopt}, KeyCase{"", std::nullopt}, KeyCase{"ab", std::nullopt},
                     KeyCase{"\xFF", std::nullopt}, KeyCase{"a\xFF", std::nullopt}));
 
-// The text of web/page.js from `opening` to the first `closing` after it.
+// The text of web/keys.js from `opening` to the first `closing` after it.
 std::string pageScriptPart(const std::string& opening, const std::string& closing)
 {
     std::ifstream input(BIORHYTHM_PAGE_SCRIPT);
