@@ -12,6 +12,12 @@ const longestPaste = 80;
 const controlCodeSymbols = new Set(Array.from('\u263a\u263b\u2665\u2666\u2663\u2660\u2022\u25d8\u25cb\u25d9' +
   '\u2642\u2640\u266a\u266b\u263c\u25ba\u25c4\u2195\u203c\u00b6\u00a7\u25ac\u21a8\u2191\u2193\u2192\u2190' +
   '\u221f\u2194\u25b2\u25bc'));
+// Whether a pasted character is typed as text: never a control code, nor a
+// symbol that stands for one.
+export function typedAsText(character) {
+  const code = character.codePointAt(0);
+  return code >= 0x20 && !(code >= 0x7f && code <= 0x9f) && !controlCodeSymbols.has(character);
+}
 // The characters of code page 437's upper half and its code 127: any other
 // beyond ASCII is pasted as "?", as on the command line.
 const upperHalf = new Set(Array.from(
@@ -166,11 +172,10 @@ function typePaste(text) {
     if (typed === longestPaste) {
       break;
     }
-    const code = character.codePointAt(0);
-    if (code < 0x20 || (code >= 0x7f && code <= 0x9f) || controlCodeSymbols.has(character)) {
+    if (!typedAsText(character)) {
       continue;
     }
-    typeKey(code < 0x80 || upperHalf.has(character) ? character : '?');
+    typeKey(character.codePointAt(0) < 0x80 || upperHalf.has(character) ? character : '?');
     typed += 1;
   }
 }

@@ -4,6 +4,8 @@
 // such an address types "y", the chart date and Enter for the program at
 // its first question, as biorhythm-shot's --keys would, so that the first
 // screen shown is that chart (or the program's own refusal of the date).
+import { typedAsText } from './keys.js';
+
 export default (function () {
   const button = document.getElementById('share');
   const label = button.textContent;
@@ -14,14 +16,6 @@ export default (function () {
   // (a typed "\u266A" is code 13, Enter); and no more than the longest
   // paste is typed, however long the address.
   const longestChartDate = 80;
-  const controlCodeSymbols = new Set(Array.from('\u263A\u263B\u2665\u2666\u2663\u2660\u2022\u25D8\u25CB\u25D9'
-    + '\u2642\u2640\u266A\u266B\u263C\u25BA\u25C4\u2195\u203C\u00B6\u00A7\u25AC\u21A8\u2191\u2193\u2192\u2190'
-    + '\u221F\u2194\u25B2\u25BC'));
-  function typedAsText(character) {
-    const code = character.codePointAt(0);
-    return code >= 0x20 && !(code >= 0x7f && code <= 0x9f) && !controlCodeSymbols.has(character);
-  }
-
   function chartKeysOf(hash) {
     if (hash.length <= 1) {
       return [];
