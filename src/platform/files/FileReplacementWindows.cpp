@@ -48,9 +48,11 @@ std::string temporaryName(const std::string& folder)
 }
 
 // Makes the new file beside `target`: hidden while it is written (as the
-// dot before its name hides it on Linux), shared with readers only, so that
-// no other run takes it for abandoned while it is open, and never over a
-// file that is there. The error code when it cannot.
+// dot before its name hides it on Linux), and never over a file that is
+// there. It is held open for writing, which is Windows' lock: no other run
+// can open it with no sharing, as it must to take it for abandoned. It is
+// shared for removal, so that a fatal signal's handler can remove it while
+// it is open. The error code when it cannot.
 DWORD openTemporary(FileReplacement::SystemFile& file, const std::string& folder)
 {
     removeAbandonedTemporaryFiles(folder);
@@ -65,8 +67,8 @@ DWORD openTemporary(FileReplacement::SystemFile& file, const std::string& folder
         // A fatal signal from here on removes the new file: none can come
         // between its making and its registration.
         const FatalSignalsHeld held;
-        const HANDLE handle = ::CreateFileW(wide->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                            FILE_ATTRIBUTE_HIDDEN, nullptr);
+        const HANDLE handle = ::CreateFileW(wide->c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                            CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             const DWORD error = ::GetLastError();
             if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
