@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -238,7 +239,8 @@ int FileReplacement::reserveName(const std::string& name)
     }
     struct stat made {};
     if (::fstat(reserved, &made) == 0) {
-        removeReservedNameOnSignal(name, made.st_dev, made.st_ino);
+        removeReservedNameOnSignal(name, FileIdentity{.volume = static_cast<std::uint64_t>(made.st_dev),
+                                                      .file = static_cast<std::uint64_t>(made.st_ino)});
     }
     return reserved;
 }
