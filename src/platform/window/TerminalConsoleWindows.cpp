@@ -3,7 +3,9 @@
 #include "platform/signals/FatalSignals.h"
 
 #define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
+#ifndef NOMINMAX
+#define NOMINMAX 1
+#endif
 #include <windows.h>
 
 #include <io.h>
