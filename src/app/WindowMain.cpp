@@ -4,6 +4,7 @@
 #include "platform/files/UserFolders.h"
 #include "platform/services/Clock.h"
 #include "platform/services/CommandLine.h"
+#include "platform/services/ConsoleStreams.h"
 #include "platform/services/StandardServices.h"
 #include "platform/signals/FatalSignals.h"
 #include "platform/window/RememberedBirthDate.h"
@@ -19,8 +20,9 @@
 int main(int argc, char** argv)
 {
     using namespace biorhythm;
-    const std::span<const char* const> arguments(argv + 1, static_cast<std::size_t>(argc - 1));
-    const std::string commandLine = joinArguments(arguments);
+    attachParentConsole();
+    showUtf8OnConsole();
+    const std::string commandLine = joinArguments(ProgramArguments(argc, argv).arguments());
     if (const std::optional<InfoRequest> request = infoRequest(commandLine)) {
         if (*request == InfoRequest::usage) {
             std::puts(windowUsage);

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -114,7 +115,8 @@ int reserveName(const std::string& name)
     }
     struct stat made {};
     if (::fstat(reserved, &made) == 0) {
-        removeReservedNameOnSignal(name, made.st_dev, made.st_ino);
+        removeReservedNameOnSignal(name, FileIdentity{.volume = static_cast<std::uint64_t>(made.st_dev),
+                                                      .file = static_cast<std::uint64_t>(made.st_ino)});
     }
     return reserved;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/files/UserFolders.h"
 #include "platform/screen/EmulatedScreen.h"
+#include "platform/services/Clock.h"
 #include "platform/text/CodePage437Text.h"
 #include "platform/text/EscapedText.h"
 #include "platform/window/HelpOverlay.h"
@@ -356,9 +357,7 @@ void WindowBackEnd::saveScreen(const EmulatedScreen& screen)
     ScreenshotReport report;
     BandText band;
     try {
-        const std::time_t now = std::time(nullptr);
-        std::tm localTime{};
-        localtime_r(&now, &localTime);
+        const std::tm localTime = localCalendarTime(std::time(nullptr));
         const std::string saved = saveScreenshot(screen, picturesFolder(), localTime, window_->palette());
         report = savedScreenshotReport(saved);
         // The band is wide enough for the folder too: it keeps its end, the
