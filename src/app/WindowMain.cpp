@@ -1,6 +1,7 @@
 #include "app/Driver.h"
 #include "app/ProgramInfo.h"
 #include "app/RefusalMessage.h"
+#include "platform/files/UserFolders.h"
 #include "platform/services/Clock.h"
 #include "platform/services/CommandLine.h"
 #include "platform/services/ConsoleStreams.h"
@@ -11,7 +12,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,10 +38,9 @@ int main(int argc, char** argv)
     StandardServices services(backEnd, commandLine, Clock{});
     // Started from a menu, the current directory holds no "bio": the birth
     // date Ctrl+B keeps stands in for it.
-    const std::optional<std::filesystem::path> remembered =
-        rememberedBirthDatePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    const std::optional<std::string> remembered = rememberedBirthDatePath(keptFilesFolder());
     if (remembered) {
-        services.setFallbackFile(remembered->string());
+        services.setFallbackFile(*remembered);
     }
     backEnd.setRememberedBirthDatePath(remembered);
     // Standard error is not seen by whoever started the program from a
