@@ -7,9 +7,9 @@
 #include "platform/services/ConsoleStreams.h"
 #include "platform/services/StandardServices.h"
 #include "platform/signals/FatalSignals.h"
-#include "platform/window/ProgramEntry.h"
 #include "platform/window/RememberedBirthDate.h"
 #include "platform/window/WindowBackEnd.h"
+#include "platform/window/WindowEntry.h"
 
 #include <cstdio>
 #include <cstdlib>
