@@ -51,6 +51,7 @@ int main(int argc, char** argv)
         [&backEnd, &services](const DateRefusal& refusal) {
             std::string message = refusalMessage("biorhythm", refusal);
             std::fprintf(stderr, "%s\n", message.c_str());
+            std::fflush(stderr);
             backEnd.showRefusal(std::move(message), services.keys().readCount());
         });
 }
