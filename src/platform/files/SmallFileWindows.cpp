@@ -4,13 +4,6 @@
 #include "platform/files/WideText.h"
 #include "platform/files/WindowsDeviceNames.h"
 
-// The C++ library may have defined either already.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <array>

@@ -3,13 +3,6 @@
 #include "platform/files/FileNames.h"
 #include "platform/files/WideText.h"
 
-// The C++ library may have defined either already.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <knownfolders.h>

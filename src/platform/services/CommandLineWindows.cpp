@@ -1,9 +1,5 @@
 #include "platform/services/CommandLine.h"
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX 1
-#endif
 #include <windows.h>
 
 #include <shellapi.h>

@@ -2,10 +2,6 @@
 
 #include "platform/signals/FatalSignals.h"
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX 1
-#endif
 #include <windows.h>
 
 #include <io.h>

@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX 1
-#endif
 #include <windows.h>
 
 #include <fcntl.h>
