@@ -189,7 +189,8 @@ void RowDeflater<instructions>::deflateRow()
     const std::uint8_t* const row = nextRow();
     const bool first = rowsDone_ == 0;
     ++rowsDone_;
-    if (!first && usable_[rowAbove] && std::memcmp(row, rows_.data(), rowStride_) == 0) {
+    repeatedRowAbove_ = !first && usable_[rowAbove] && std::memcmp(row, rows_.data(), rowStride_) == 0;
+    if (repeatedRowAbove_) {
         deflateRepeatedRow();
         return;
     }

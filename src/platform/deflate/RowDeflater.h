@@ -37,8 +37,12 @@ public:
     // Where the next row goes.
     std::uint8_t* nextRow() { return rows_.data() + rowStride_; }
 
-    // Takes in the row written at nextRow().
+    // Takes in the row written at nextRow(), which stays there until the
+    // next row is written.
     void deflateRow();
+
+    // Whether the row last taken in was the same as the one before it.
+    bool repeatedRowAbove() const noexcept { return repeatedRowAbove_; }
 
     // Ends the stream; the end of the written bytes.
     std::uint8_t* finish();
@@ -64,6 +68,7 @@ private:
     std::array<bool, candidates> usable_;
     DeflateBlock block_;
     std::size_t rowsDone_ = 0;
+    bool repeatedRowAbove_ = false;
 };
 
 } // namespace biorhythm::deflate

@@ -123,8 +123,13 @@ std::uint8_t* putImageData(std::uint8_t* chunk, const Picture& picture, const Im
             std::uint8_t* const row = deflater.nextRow();
             row[0] = 0; // no filter
             filler.fill(y, row + 1);
-            check.add(row, layout.rowStride);
             deflater.deflateRow();
+            // A row the same as the one above adds what that row added.
+            if (deflater.repeatedRowAbove()) {
+                check.addAgain();
+            } else {
+                check.add(row, layout.rowStride);
+            }
         }
         out = deflater.finish();
         out = putBigEndian(out, check.value());
