@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 
 namespace biorhythm::deflate {
 
@@ -145,6 +146,19 @@ RowDeflater<instructions>::RowDeflater(std::size_t rowStride, std::size_t rows, 
       // symbols, so it never holds more than one row's more.
       block_(distances_, std::min(symbolsPerBlock, rows * rowStride) + rowStride)
 {
+}
+
+template <InstructionSet instructions>
+RowDeflater<instructions>::RowDeflater(std::size_t rowStride, std::size_t rows, std::size_t pixelBytes,
+                                       std::uint8_t* output, const Model& model)
+    : rowStride_(rowStride), symbolsPerBlock_(std::numeric_limits<std::size_t>::max()), rows_(2 * rowStride),
+      writer_(output), distances_{static_cast<std::uint32_t>(pixelBytes),
+                                  static_cast<std::uint32_t>(cellPixels * pixelBytes),
+                                  static_cast<std::uint32_t>(std::min(rowStride, longestDistance))},
+      usable_{distances_[pixelBefore] < rowStride, distances_[cell] < rowStride, rowStride <= longestDistance},
+      block_(distances_, model.literalLengths, model.distances, writer_)
+{
+    (void)rows;
 }
 
 template <InstructionSet instructions>

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace biorhythm::deflate {
@@ -22,7 +23,9 @@ namespace biorhythm::deflate {
 // `pixelBytes` back: one for packed colour numbers, three for RGB.
 //
 // The symbols go into blocks of about `symbolsPerBlock` each, every block
-// in deflate's fixed codes or in codes of its own, whichever is shorter.
+// in deflate's fixed codes or in codes of its own, whichever is shorter;
+// or, given a model of how often each symbol comes, out as they come, in
+// one block of codes chosen from it.
 template <InstructionSet instructions>
 class RowDeflater {
     static_assert(available<instructions>);
@@ -33,6 +36,19 @@ public:
     // For `rows` rows of `rowStride` bytes.
     RowDeflater(std::size_t rowStride, std::size_t rows, std::size_t pixelBytes, std::uint8_t* output,
                 std::size_t symbolsPerBlock = defaultSymbolsPerBlock);
+
+    // The codes chosen before: each literal/length symbol's code length
+    // (DeflateBlock::literalLengthSymbols of them, every one that may come
+    // with a code), and how often each of a repeat's distances is expected,
+    // the pixel before, the cell and the row above.
+    struct Model {
+        std::span<const std::uint8_t> literalLengths;
+        std::array<std::uint32_t, 3> distances{};
+    };
+
+    // The same, the symbols coded as they come in codes chosen from `model`.
+    RowDeflater(std::size_t rowStride, std::size_t rows, std::size_t pixelBytes, std::uint8_t* output,
+                const Model& model);
 
     // Where the next row goes.
     std::uint8_t* nextRow() { return rows_.data() + rowStride_; }
@@ -51,6 +67,12 @@ public:
     // with the eight bytes past its end that the writer may store.
     static std::size_t largestOutput(std::size_t rowStride, std::size_t rows,
                                      std::size_t symbolsPerBlock = defaultSymbolsPerBlock);
+
+    // The same for a stream of codes chosen from a model.
+    static std::size_t largestModelledOutput(std::size_t rowStride, std::size_t rows)
+    {
+        return DeflateBlock::largestChosenBlock(rowStride * rows) + 8;
+    }
 
 private:
     void deflateRepeatedRow();
