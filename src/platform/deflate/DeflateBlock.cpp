@@ -246,7 +246,7 @@ DeflateBlock::DeflateBlock(std::span<const std::uint32_t> distances, std::span<c
             (place < distanceModel.size() ? distanceModel[place] : 0) + 1;
     }
     huffmanCodeLengths(distanceCounts, longestCodeLength, codes.distanceLengths);
-    writer.put({1u | (2u << 1), 3}); // the last block, of its own codes
+    writer.put({2u << 1, 3}); // a block of its own codes, not the last
     DynamicHeader(codes).write(writer);
     chooseCodes(codes.literalLengths, codes.distanceLengths);
 }
@@ -279,6 +279,11 @@ void DeflateBlock::write(BitWriter& writer, bool last)
 {
     if (direct_ != nullptr) {
         writer.put(literalCodes_[endOfBlock]);
+        if (last) {
+            // Its header could not know it would be the last: an empty
+            // block of fixed codes, whose end code is seven 0 bits, is.
+            writer.put({1u | (1u << 1), 3 + 7});
+        }
         return;
     }
     ++literalCounts_[endOfBlock];

@@ -22,9 +22,9 @@ inline constexpr std::size_t longestDistance = 32768;
 // codes (RFC 1951 section 3.2.6) or with codes of its own (section 3.2.7),
 // whichever is shorter.
 //
-// Or, given a model of how often each symbol is expected, the stream's one
-// block, in codes chosen from that model before any symbol comes: each
-// symbol then goes out as it comes, and none is gathered.
+// Or, given a model of how often each symbol is expected, a block in codes
+// chosen from that model before any symbol comes: each symbol then goes out
+// as it comes, and none is gathered.
 class DeflateBlock {
 public:
     static constexpr std::size_t mostDistances = 4;
@@ -71,13 +71,15 @@ public:
 
     // Writes the block with its end code, the last of the stream when
     // `last`, and starts a new one. Its bits are never more than those of
-    // the same symbols in fixed codes. A block of codes chosen before ends
-    // the stream here, and writes nothing more.
+    // the same symbols in fixed codes. A block of codes chosen before
+    // writes its end code (and, when `last`, an empty last block) and is
+    // done with.
     void write(BitWriter& writer, bool last);
 
-    // The most bytes a block of codes chosen before takes for `bytes` bytes:
-    // a code is at most 15 bits, its extra bits at most 13, and a repeat
-    // covers three bytes or more.
+    // The most bytes a block of codes chosen before takes for `bytes` bytes
+    // with its header, end code and an empty last block: a code is at most
+    // 15 bits, its extra bits at most 13, and a repeat covers three bytes or
+    // more.
     static std::size_t largestChosenBlock(std::size_t bytes) { return 2 * bytes + headerBytes; }
 
     // Index: a repeat's length; the literal/length symbol that codes it.
@@ -88,7 +90,8 @@ private:
     static constexpr std::uint32_t distanceShift = 10; // above repeatBase + longestRepeat
 
     // At most 3 + 5 + 5 + 4 bits, 19 code length codes of 3 bits and 318
-    // code lengths of at most 7 + 7 bits each, and the end code.
+    // code lengths of at most 7 + 7 bits each, the end code and an empty
+    // block.
     static constexpr std::size_t headerBytes = 600;
 
     void forget();

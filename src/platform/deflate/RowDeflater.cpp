@@ -144,7 +144,7 @@ RowDeflater<instructions>::RowDeflater(std::size_t rowStride, std::size_t rows, 
       usable_{distances_[pixelBefore] < rowStride, distances_[cell] < rowStride, rowStride <= longestDistance},
       // A block is written before a row once it holds symbolsPerBlock
       // symbols, so it never holds more than one row's more.
-      block_(distances_, std::min(symbolsPerBlock, rows * rowStride) + rowStride)
+      block_(distances_, std::min(symbolsPerBlock, rows * rowStride) + rowStride), start_(output)
 {
 }
 
@@ -156,9 +156,23 @@ RowDeflater<instructions>::RowDeflater(std::size_t rowStride, std::size_t rows, 
                                   static_cast<std::uint32_t>(cellPixels * pixelBytes),
                                   static_cast<std::uint32_t>(std::min(rowStride, longestDistance))},
       usable_{distances_[pixelBefore] < rowStride, distances_[cell] < rowStride, rowStride <= longestDistance},
-      block_(distances_, model.literalLengths, model.distances, writer_)
+      block_(distances_, model.literalLengths, model.distances, writer_), start_(output), modelled_(true)
 {
     (void)rows;
+}
+
+template <InstructionSet instructions>
+void RowDeflater<instructions>::gatherWhenModelFails()
+{
+    // Its header aside, which fixed codes have none of.
+    const auto written = static_cast<std::size_t>(writer_.position() - start_);
+    if (written <= largestOutput(rowStride_, rowsDone_) + DeflateBlock::largestChosenBlock(0)) {
+        return;
+    }
+    block_.write(writer_, false);
+    modelled_ = false;
+    symbolsPerBlock_ = defaultSymbolsPerBlock;
+    block_ = DeflateBlock(distances_, defaultSymbolsPerBlock + rowStride_);
 }
 
 template <InstructionSet instructions>
@@ -197,6 +211,9 @@ void RowDeflater<instructions>::deflateRepeatedRow()
 template <InstructionSet instructions>
 void RowDeflater<instructions>::deflateRow()
 {
+    if (modelled_) {
+        gatherWhenModelFails();
+    }
     if (block_.size() >= symbolsPerBlock_) {
         block_.write(writer_, false);
     }

@@ -25,7 +25,10 @@ namespace biorhythm::deflate {
 // The symbols go into blocks of about `symbolsPerBlock` each, every block
 // in deflate's fixed codes or in codes of its own, whichever is shorter;
 // or, given a model of how often each symbol comes, out as they come, in
-// one block of codes chosen from it.
+// one block of codes chosen from it. Should that block grow past what
+// fixed codes could take for its rows (rows unlike the model's), it ends
+// there, and the rows after it go into gathered blocks: the output stays
+// within a row of the bound of gathered blocks.
 template <InstructionSet instructions>
 class RowDeflater {
     static_assert(available<instructions>);
@@ -68,14 +71,19 @@ public:
     static std::size_t largestOutput(std::size_t rowStride, std::size_t rows,
                                      std::size_t symbolsPerBlock = defaultSymbolsPerBlock);
 
-    // The same for a stream of codes chosen from a model.
+    // The same for a stream of codes chosen from a model: the gathered
+    // blocks' bound, a row in codes chosen before, and the few bytes of
+    // the ends of one more block.
     static std::size_t largestModelledOutput(std::size_t rowStride, std::size_t rows)
     {
-        return DeflateBlock::largestChosenBlock(rowStride * rows) + 8;
+        return largestOutput(rowStride, rows) + DeflateBlock::largestChosenBlock(rowStride) + 16;
     }
 
 private:
     void deflateRepeatedRow();
+    // Ends the block of codes chosen before once it takes more than
+    // gathered blocks could have, and gathers from there on.
+    void gatherWhenModelFails();
 
     // The candidate distances, in the order they are preferred.
     enum Candidate : std::size_t { pixelBefore, cell, rowAbove, candidates };
@@ -91,6 +99,8 @@ private:
     DeflateBlock block_;
     std::size_t rowsDone_ = 0;
     bool repeatedRowAbove_ = false;
+    std::uint8_t* start_;
+    bool modelled_ = false;
 };
 
 } // namespace biorhythm::deflate
