@@ -2,21 +2,20 @@
 
 #include "platform/deflate/InstructionSet.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
 namespace biorhythm::deflate {
 
 // The Adler-32 check that ends a zlib stream (RFC 1950 section 8.2) of the
-// uncompressed bytes, taken as they come. The vector path takes sixteen
-// bytes at a time: their sum, added to the sums so far, and each of the
-// sixteen places' own sum, which, weighted 16 down to 1 once every 4 KiB,
-// is what they add to the running sum of sums. It keeps those lanes from
-// one call to the next, folding them into the two sums only then, and
-// carries the bytes short of a whole sixteen over to the next call: a call
-// a row (321 bytes of a screen) would otherwise spend as much on folding
-// and on its last byte as on the row.
+// uncompressed bytes, taken as they come, a row at a time. What a piece of
+// bytes adds to the two sums is worked out on its own (the sum of its
+// bytes, and each byte weighted by how many of the piece's running sums it
+// is in) and then folded into them, so that a piece equal to the one
+// before, such as a row that repeats the row above, is added again without
+// a look at its bytes. The vector path sums sixteen bytes at a time: their
+// sum and each of the sixteen places' own sum, weighted 16 down to 1 at the
+// end of the piece.
 template <InstructionSet instructions>
 class Adler32 {
     static_assert(available<instructions>);
@@ -24,35 +23,28 @@ class Adler32 {
 public:
     void add(const std::uint8_t* bytes, std::size_t size);
 
-    std::uint32_t value() const;
+    // Adds the bytes of the last call of add once more.
+    void addAgain() { fold(last_); }
+
+    std::uint32_t value() const { return (sumOfSums_ << 16) | sum_; }
 
 private:
-    static constexpr std::uint64_t modulus = 65521;
-    // With both sums below the modulus at its start, a stretch of this
-    // many bytes leaves the sum below 2^28 and the sum of sums below 2^48.
-    static constexpr std::size_t bytesBetweenReductions = std::size_t{1} << 20;
-    static constexpr std::size_t stepBytes = 16;
-    // The most sixteen-byte steps whose 16-bit lanes (each of one place's
-    // bytes) cannot overflow: 256 times 255 is below 2^16.
-    static constexpr std::size_t longestPending = 256;
+    static constexpr std::uint32_t modulus = 65521;
 
-    // Byte by byte, with no reduction.
-    void addBytes(const std::uint8_t* bytes, std::size_t size);
-    void addSteps(const std::uint8_t* bytes, std::size_t steps);
-    // The lanes folded into the two sums, and both reduced.
-    void settle();
+    // What a piece of bytes adds, each reduced: the sum of its bytes, the
+    // sum of each byte times the piece's size less its place, and its size.
+    struct PieceSums {
+        std::uint32_t sum = 0;
+        std::uint32_t weighted = 0;
+        std::uint32_t size = 0;
+    };
 
-    std::uint64_t sum_ = 1;
-    std::uint64_t sumOfSums_ = 0;
-    std::size_t unreduced_ = 0;
-    // The vector path's lanes: of the bytes since the last fold, of those
-    // sums before each step, and of the bytes at each of the sixteen places.
-    std::array<std::uint32_t, 4> laneSums_{};
-    std::array<std::uint32_t, 4> laneEarlierSums_{};
-    std::array<std::uint16_t, stepBytes> placeSums_{};
-    std::size_t pendingSteps_ = 0;
-    std::array<std::uint8_t, stepBytes> carried_{};
-    std::size_t carriedCount_ = 0;
+    static PieceSums sumsOf(const std::uint8_t* bytes, std::size_t size);
+    void fold(PieceSums piece);
+
+    std::uint32_t sum_ = 1;
+    std::uint32_t sumOfSums_ = 0;
+    PieceSums last_;
 };
 
 } // namespace biorhythm::deflate

@@ -43,6 +43,9 @@ public:
         put(second);
     }
 
+    // Where the next whole byte goes: the bytes before it are written.
+    const std::uint8_t* position() const noexcept { return output_; }
+
     // Pads the last byte with zero bits; the end of the written bytes. Put
     // leaves fewer than eight bits pending, so at most one byte is left.
     std::uint8_t* finish()

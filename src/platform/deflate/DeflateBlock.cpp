@@ -11,7 +11,7 @@ namespace {
 
 // 0-255 literals, 256 the end, 257-285 lengths; 286 and 287 never occur,
 // but have fixed codes that the canonical order counts.
-constexpr std::size_t literalLengthSymbols = 288;
+constexpr std::size_t literalLengthSymbols = DeflateBlock::literalLengthSymbols;
 constexpr std::size_t distanceSymbols = 30;
 constexpr std::uint32_t endOfBlock = 256;
 constexpr std::uint32_t longestCodeLength = 15;
@@ -230,6 +230,44 @@ DeflateBlock::DeflateBlock(std::span<const std::uint32_t> distances, std::size_t
     std::copy_n(distances.begin(), distanceCount_, distances_.begin());
 }
 
+DeflateBlock::DeflateBlock(std::span<const std::uint32_t> distances, std::span<const std::uint8_t> literalLengths,
+                           std::span<const std::uint32_t> distanceModel, BitWriter& writer)
+    : distanceCount_(std::min(distances.size(), mostDistances)), end_(nullptr), direct_(&writer)
+{
+    std::copy_n(distances.begin(), distanceCount_, distances_.begin());
+    BlockCodes codes;
+    std::copy_n(literalLengths.begin(), std::min(literalLengths.size(), literalLengthSymbols),
+                codes.literalLengths.begin());
+    // One more repeat from each distance than the model says: each has a
+    // code, expected or not.
+    std::array<std::uint32_t, distanceSymbols> distanceCounts{};
+    for (std::size_t place = 0; place < distanceCount_; ++place) {
+        distanceCounts[distanceSymbolOf(distances_[place])] +=
+            (place < distanceModel.size() ? distanceModel[place] : 0) + 1;
+    }
+    huffmanCodeLengths(distanceCounts, longestCodeLength, codes.distanceLengths);
+    writer.put({2u << 1, 3}); // a block of its own codes, not the last
+    DynamicHeader(codes).write(writer);
+    chooseCodes(codes.literalLengths, codes.distanceLengths);
+}
+
+void DeflateBlock::chooseCodes(std::span<const std::uint8_t> literalLengths,
+                               std::span<const std::uint8_t> distanceLengths)
+{
+    canonicalCodes(literalLengths, literalCodes_);
+    std::array<Code, distanceSymbols> distanceCodes{};
+    canonicalCodes(distanceLengths, distanceCodes);
+    for (std::uint32_t length = shortestRepeat; length <= longestRepeat; ++length) {
+        const std::size_t slot = lengthSymbols[length] - 257u;
+        const Code code = literalCodes_[lengthSymbols[length]];
+        lengthCodes_[length] = {code.bits | ((length - lengthBases[slot]) << code.length),
+                                code.length + lengthExtraBits[slot]};
+    }
+    for (std::size_t place = 0; place < distanceCount_; ++place) {
+        distanceCodes_[place] = distanceCode(distanceCodes, distances_[place]);
+    }
+}
+
 void DeflateBlock::forget()
 {
     end_ = symbols_.get();
@@ -239,6 +277,15 @@ void DeflateBlock::forget()
 
 void DeflateBlock::write(BitWriter& writer, bool last)
 {
+    if (direct_ != nullptr) {
+        writer.put(literalCodes_[endOfBlock]);
+        if (last) {
+            // Its header could not know it would be the last: an empty
+            // block of fixed codes, whose end code is seven 0 bits, is.
+            writer.put({1u | (1u << 1), 3 + 7});
+        }
+        return;
+    }
     ++literalCounts_[endOfBlock];
     std::array<std::uint32_t, distanceSymbols> distanceCounts{};
     for (std::size_t place = 0; place < distanceCount_; ++place) {
@@ -260,22 +307,10 @@ void DeflateBlock::write(BitWriter& writer, bool last)
     if (useOwn) {
         header.write(writer);
     }
-    std::array<Code, literalLengthSymbols> literalCodes{};
-    canonicalCodes(chosen.literalLengths, literalCodes);
-    std::array<Code, distanceSymbols> distanceCodes{};
-    canonicalCodes(chosen.distanceLengths, distanceCodes);
-    // Each length's code joined with its extra bits, and each distance's.
-    std::array<Code, longestRepeat + 1> lengthCodes{};
-    for (std::uint32_t length = shortestRepeat; length <= longestRepeat; ++length) {
-        const std::size_t slot = lengthSymbols[length] - 257u;
-        const Code code = literalCodes[lengthSymbols[length]];
-        lengthCodes[length] = {code.bits | ((length - lengthBases[slot]) << code.length),
-                               code.length + lengthExtraBits[slot]};
-    }
-    std::array<Code, mostDistances> distances{};
-    for (std::size_t place = 0; place < distanceCount_; ++place) {
-        distances[place] = distanceCode(distanceCodes, distances_[place]);
-    }
+    chooseCodes(chosen.literalLengths, chosen.distanceLengths);
+    const std::array<Code, literalLengthSymbols>& literalCodes = literalCodes_;
+    const std::array<Code, longestRepeat + 1>& lengthCodes = lengthCodes_;
+    const std::array<Code, mostDistances>& distances = distanceCodes_;
 
     BitWriter local = writer; // in registers: stores through the output cannot alias it
     for (const std::uint16_t* next = symbols_.get(); next != end_; ++next) {

@@ -21,16 +21,34 @@ inline constexpr std::size_t longestDistance = 32768;
 // its place among them. Written with deflate's fixed
 // codes (RFC 1951 section 3.2.6) or with codes of its own (section 3.2.7),
 // whichever is shorter.
+//
+// Or, given a model of how often each symbol is expected, a block in codes
+// chosen from that model before any symbol comes: each symbol then goes out
+// as it comes, and none is gathered.
 class DeflateBlock {
 public:
     static constexpr std::size_t mostDistances = 4;
+    static constexpr std::size_t literalLengthSymbols = 288;
 
     // Up to mostDistances distances, from 1 to longestDistance; room for
     // `capacity` literals and repeats, which are not to be exceeded.
     DeflateBlock(std::span<const std::uint32_t> distances, std::size_t capacity);
 
+    // The distances as above; `literalLengths`, the code length of each
+    // literal/length symbol (literalLengthSymbols of them), a complete code
+    // in which every symbol that may come has one; `distanceModel`, how
+    // often each distance is expected (each gets a code). The block's
+    // header goes into `writer` at once, and every symbol after it; `writer`
+    // must outlive the block.
+    DeflateBlock(std::span<const std::uint32_t> distances, std::span<const std::uint8_t> literalLengths,
+                 std::span<const std::uint32_t> distanceModel, BitWriter& writer);
+
     void literal(std::uint8_t byte)
     {
+        if (direct_ != nullptr) {
+            direct_->put(literalCodes_[byte]);
+            return;
+        }
         *end_++ = byte;
         ++literalCounts_[byte];
     }
@@ -39,6 +57,10 @@ public:
     // place `distance` of those given.
     void repeat(std::uint32_t length, std::size_t distance)
     {
+        if (direct_ != nullptr) {
+            direct_->put(lengthCodes_[length], distanceCodes_[distance]);
+            return;
+        }
         *end_++ = static_cast<std::uint16_t>((distance << distanceShift) | (repeatBase + length));
         ++literalCounts_[lengthSymbols[length]];
         ++distanceCounts_[distance];
@@ -49,8 +71,16 @@ public:
 
     // Writes the block with its end code, the last of the stream when
     // `last`, and starts a new one. Its bits are never more than those of
-    // the same symbols in fixed codes.
+    // the same symbols in fixed codes. A block of codes chosen before
+    // writes its end code (and, when `last`, an empty last block) and is
+    // done with.
     void write(BitWriter& writer, bool last);
+
+    // The most bytes a block of codes chosen before takes for `bytes` bytes
+    // with its header, end code and an empty last block: a code is at most
+    // 15 bits, its extra bits at most 13, and a repeat covers three bytes or
+    // more.
+    static std::size_t largestChosenBlock(std::size_t bytes) { return 2 * bytes + headerBytes; }
 
     // Index: a repeat's length; the literal/length symbol that codes it.
     static const std::array<std::uint16_t, longestRepeat + 1> lengthSymbols;
@@ -59,7 +89,15 @@ private:
     static constexpr std::uint32_t repeatBase = 256;
     static constexpr std::uint32_t distanceShift = 10; // above repeatBase + longestRepeat
 
+    // At most 3 + 5 + 5 + 4 bits, 19 code length codes of 3 bits and 318
+    // code lengths of at most 7 + 7 bits each, the end code and an empty
+    // block.
+    static constexpr std::size_t headerBytes = 600;
+
     void forget();
+    // The codes of each literal, of each length joined with its extra bits
+    // and of each distance place with its own.
+    void chooseCodes(std::span<const std::uint8_t> literalLengths, std::span<const std::uint8_t> distanceLengths);
 
     std::array<std::uint32_t, mostDistances> distances_{};
     std::size_t distanceCount_;
@@ -69,6 +107,11 @@ private:
     std::uint16_t* end_;
     std::array<std::uint32_t, 288> literalCounts_{};
     std::array<std::uint32_t, mostDistances> distanceCounts_{};
+    // Where each symbol goes as it comes, for a block of codes chosen before.
+    BitWriter* direct_ = nullptr;
+    std::array<Code, literalLengthSymbols> literalCodes_{};
+    std::array<Code, longestRepeat + 1> lengthCodes_{};
+    std::array<Code, mostDistances> distanceCodes_{};
 };
 
 } // namespace biorhythm::deflate

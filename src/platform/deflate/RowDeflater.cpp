@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 
 namespace biorhythm::deflate {
 
@@ -143,8 +144,35 @@ RowDeflater<instructions>::RowDeflater(std::size_t rowStride, std::size_t rows, 
       usable_{distances_[pixelBefore] < rowStride, distances_[cell] < rowStride, rowStride <= longestDistance},
       // A block is written before a row once it holds symbolsPerBlock
       // symbols, so it never holds more than one row's more.
-      block_(distances_, std::min(symbolsPerBlock, rows * rowStride) + rowStride)
+      block_(distances_, std::min(symbolsPerBlock, rows * rowStride) + rowStride), start_(output)
 {
+}
+
+template <InstructionSet instructions>
+RowDeflater<instructions>::RowDeflater(std::size_t rowStride, std::size_t rows, std::size_t pixelBytes,
+                                       std::uint8_t* output, const Model& model)
+    : rowStride_(rowStride), symbolsPerBlock_(std::numeric_limits<std::size_t>::max()), rows_(2 * rowStride),
+      writer_(output), distances_{static_cast<std::uint32_t>(pixelBytes),
+                                  static_cast<std::uint32_t>(cellPixels * pixelBytes),
+                                  static_cast<std::uint32_t>(std::min(rowStride, longestDistance))},
+      usable_{distances_[pixelBefore] < rowStride, distances_[cell] < rowStride, rowStride <= longestDistance},
+      block_(distances_, model.literalLengths, model.distances, writer_), start_(output), modelled_(true)
+{
+    (void)rows;
+}
+
+template <InstructionSet instructions>
+void RowDeflater<instructions>::gatherWhenModelFails()
+{
+    // Its header aside, which fixed codes have none of.
+    const auto written = static_cast<std::size_t>(writer_.position() - start_);
+    if (written <= largestOutput(rowStride_, rowsDone_) + DeflateBlock::largestChosenBlock(0)) {
+        return;
+    }
+    block_.write(writer_, false);
+    modelled_ = false;
+    symbolsPerBlock_ = defaultSymbolsPerBlock;
+    block_ = DeflateBlock(distances_, defaultSymbolsPerBlock + rowStride_);
 }
 
 template <InstructionSet instructions>
@@ -183,13 +211,17 @@ void RowDeflater<instructions>::deflateRepeatedRow()
 template <InstructionSet instructions>
 void RowDeflater<instructions>::deflateRow()
 {
+    if (modelled_) {
+        gatherWhenModelFails();
+    }
     if (block_.size() >= symbolsPerBlock_) {
         block_.write(writer_, false);
     }
     const std::uint8_t* const row = nextRow();
     const bool first = rowsDone_ == 0;
     ++rowsDone_;
-    if (!first && usable_[rowAbove] && std::memcmp(row, rows_.data(), rowStride_) == 0) {
+    repeatedRowAbove_ = !first && usable_[rowAbove] && std::memcmp(row, rows_.data(), rowStride_) == 0;
+    if (repeatedRowAbove_) {
         deflateRepeatedRow();
         return;
     }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace biorhythm::deflate {
@@ -22,7 +23,12 @@ namespace biorhythm::deflate {
 // `pixelBytes` back: one for packed colour numbers, three for RGB.
 //
 // The symbols go into blocks of about `symbolsPerBlock` each, every block
-// in deflate's fixed codes or in codes of its own, whichever is shorter.
+// in deflate's fixed codes or in codes of its own, whichever is shorter;
+// or, given a model of how often each symbol comes, out as they come, in
+// one block of codes chosen from it. Should that block grow past what
+// fixed codes could take for its rows (rows unlike the model's), it ends
+// there, and the rows after it go into gathered blocks: the output stays
+// within a row of the bound of gathered blocks.
 template <InstructionSet instructions>
 class RowDeflater {
     static_assert(available<instructions>);
@@ -34,11 +40,28 @@ public:
     RowDeflater(std::size_t rowStride, std::size_t rows, std::size_t pixelBytes, std::uint8_t* output,
                 std::size_t symbolsPerBlock = defaultSymbolsPerBlock);
 
+    // The codes chosen before: each literal/length symbol's code length
+    // (DeflateBlock::literalLengthSymbols of them, every one that may come
+    // with a code), and how often each of a repeat's distances is expected,
+    // the pixel before, the cell and the row above.
+    struct Model {
+        std::span<const std::uint8_t> literalLengths;
+        std::array<std::uint32_t, 3> distances{};
+    };
+
+    // The same, the symbols coded as they come in codes chosen from `model`.
+    RowDeflater(std::size_t rowStride, std::size_t rows, std::size_t pixelBytes, std::uint8_t* output,
+                const Model& model);
+
     // Where the next row goes.
     std::uint8_t* nextRow() { return rows_.data() + rowStride_; }
 
-    // Takes in the row written at nextRow().
+    // Takes in the row written at nextRow(), which stays there until the
+    // next row is written.
     void deflateRow();
+
+    // Whether the row last taken in was the same as the one before it.
+    bool repeatedRowAbove() const noexcept { return repeatedRowAbove_; }
 
     // Ends the stream; the end of the written bytes.
     std::uint8_t* finish();
@@ -48,8 +71,19 @@ public:
     static std::size_t largestOutput(std::size_t rowStride, std::size_t rows,
                                      std::size_t symbolsPerBlock = defaultSymbolsPerBlock);
 
+    // The same for a stream of codes chosen from a model: the gathered
+    // blocks' bound, a row in codes chosen before, and the few bytes of
+    // the ends of one more block.
+    static std::size_t largestModelledOutput(std::size_t rowStride, std::size_t rows)
+    {
+        return largestOutput(rowStride, rows) + DeflateBlock::largestChosenBlock(rowStride) + 16;
+    }
+
 private:
     void deflateRepeatedRow();
+    // Ends the block of codes chosen before once it takes more than
+    // gathered blocks could have, and gathers from there on.
+    void gatherWhenModelFails();
 
     // The candidate distances, in the order they are preferred.
     enum Candidate : std::size_t { pixelBefore, cell, rowAbove, candidates };
@@ -64,6 +98,9 @@ private:
     std::array<bool, candidates> usable_;
     DeflateBlock block_;
     std::size_t rowsDone_ = 0;
+    bool repeatedRowAbove_ = false;
+    std::uint8_t* start_;
+    bool modelled_ = false;
 };
 
 } // namespace biorhythm::deflate

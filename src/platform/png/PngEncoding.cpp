@@ -3,6 +3,7 @@
 #include "platform/deflate/Adler32.h"
 #include "platform/deflate/RowDeflater.h"
 #include "platform/png/PngChunks.h"
+#include "platform/png/ScreenCode.h"
 
 #include <cstring>
 #include <memory>
@@ -27,6 +28,8 @@ struct ImageLayout {
     bool palette = false;
     std::size_t pixelBytes = 0;
     std::size_t rowStride = 0; // the filter byte and the pixels
+    // Written in the codes chosen before for screens (ScreenCode.h).
+    bool screenCodes = false;
 };
 
 ImageLayout layoutOf(const Picture& picture, bool palette)
@@ -37,6 +40,7 @@ ImageLayout layoutOf(const Picture& picture, bool palette)
     layout.palette = palette;
     layout.pixelBytes = palette ? 1 : 3;
     layout.rowStride = 1 + (palette ? (layout.columns + 1) / 2 : 3 * layout.columns);
+    layout.screenCodes = palette && layout.rowStride * layout.rows <= screenImageBytes;
     return layout;
 }
 
@@ -116,15 +120,32 @@ std::uint8_t* putImageData(std::uint8_t* chunk, const Picture& picture, const Im
         // In a scope of its own: the deflater's buffers go back to the heap
         // before the file's bytes are copied out, which then take memory the
         // process has already touched, not fresh pages.
-        deflate::RowDeflater<instructions> deflater(layout.rowStride, layout.rows, layout.pixelBytes, out);
+        // A screen's colour numbers in codes chosen before from what
+        // screens hold, each symbol coded as it is found; other pictures,
+        // enlarged screens among them, in codes chosen from their own
+        // symbols, gathered block by block.
+        std::optional<deflate::RowDeflater<instructions>> deflaterStorage;
+        if (layout.screenCodes) {
+            deflaterStorage.emplace(
+                layout.rowStride, layout.rows, layout.pixelBytes, out,
+                typename deflate::RowDeflater<instructions>::Model{screenCodeLengths, screenDistanceCounts});
+        } else {
+            deflaterStorage.emplace(layout.rowStride, layout.rows, layout.pixelBytes, out);
+        }
+        deflate::RowDeflater<instructions>& deflater = *deflaterStorage;
         deflate::Adler32<instructions> check;
         RowFiller filler(picture, layout);
         for (std::size_t y = 0; y < layout.rows; ++y) {
             std::uint8_t* const row = deflater.nextRow();
             row[0] = 0; // no filter
             filler.fill(y, row + 1);
-            check.add(row, layout.rowStride);
             deflater.deflateRow();
+            // A row the same as the one above adds what that row added.
+            if (deflater.repeatedRowAbove()) {
+                check.addAgain();
+            } else {
+                check.add(row, layout.rowStride);
+            }
         }
         out = deflater.finish();
         out = putBigEndian(out, check.value());
@@ -145,8 +166,10 @@ std::vector<std::uint8_t> encodePngWith(const Picture& picture)
     // The chunks besides the image data (IHDR 25, PLTE 60, pHYs 21, IEND
     // 12 and the signature), the image data's frame and zlib's two bytes
     // before and four after.
-    const std::size_t largest =
-        128 + 3 * paletteSize + deflate::RowDeflater<instructions>::largestOutput(layout.rowStride, layout.rows);
+    using Deflater = deflate::RowDeflater<instructions>;
+    const std::size_t largest = 128 + 3 * paletteSize
+                                + (layout.screenCodes ? Deflater::largestModelledOutput(layout.rowStride, layout.rows)
+                                                      : Deflater::largestOutput(layout.rowStride, layout.rows));
     // Uninitialised on purpose: every byte is written before it is read.
     const std::unique_ptr<std::uint8_t[]> file(new std::uint8_t[largest]);
     std::uint8_t* out = putChunksBeforeImage(file.get(), picture, palette);

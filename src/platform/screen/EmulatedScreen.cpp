@@ -79,8 +79,15 @@ void EmulatedScreen::setBackgroundColour(int colour)
 {
     const int value = colour & 63;
     if (value != backgroundRegister_) {
+        // The register changes what is shown, not the pixels: a screen
+        // blank before is blank still, and the next clear has nothing to
+        // wipe.
+        const bool blank = changeCount_ == blankAtChange_;
         backgroundRegister_ = value;
         ++changeCount_;
+        if (blank) {
+            blankAtChange_ = changeCount_;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/deflate/RowDeflater.h"
 
+#include "platform/deflate/HuffmanCode.h"
 #include "support/Inflating.h"
 #include "support/InstructionSets.h"
 
@@ -97,6 +98,77 @@ TYPED_TEST(RowDeflaterTest, RowsReadBackThroughZlib)
             EXPECT_EQ(testing::inflated(output, true), bytes);
             EXPECT_EQ(output, deflated(bytes, testCase.rowStride, testCase.pixelBytes, symbolsPerBlock));
         }
+    }
+}
+
+// A model that expects byte 0 and the longest repeat of the row above, and
+// gives every other symbol a code of up to 15 bits, so that noise costs
+// close to the most a modelled stream may take.
+template <InstructionSet instructions>
+typename RowDeflater<instructions>::Model skewedModel(std::array<std::uint8_t, 288>& lengths)
+{
+    std::array<std::uint32_t, 288> counts{};
+    std::fill_n(counts.begin(), 286, 1u);
+    counts[0] = 1'000'000;
+    counts[285] = 1'000'000;
+    huffmanCodeLengths(counts, 15, lengths);
+    return {lengths, {1, 1, 1'000'000}};
+}
+
+template <InstructionSet instructions>
+std::vector<std::uint8_t> deflatedWithModel(const std::vector<std::uint8_t>& bytes, std::size_t rowStride,
+                                            std::size_t pixelBytes)
+{
+    using Deflater = RowDeflater<instructions>;
+    const std::size_t rows = bytes.size() / rowStride;
+    const std::size_t largest = Deflater::largestModelledOutput(rowStride, rows);
+    std::vector<std::uint8_t> output(largest);
+    std::array<std::uint8_t, 288> lengths{};
+    Deflater deflater(rowStride, rows, pixelBytes, output.data(), skewedModel<instructions>(lengths));
+    for (std::size_t y = 0; y < rows; ++y) {
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(y * rowStride), rowStride, deflater.nextRow());
+        deflater.deflateRow();
+    }
+    const auto size = static_cast<std::size_t>(deflater.finish() - output.data());
+    EXPECT_LE(size + 8, largest) << "past the bound";
+    output.resize(size);
+    return output;
+}
+
+// Codes chosen before from a model, each symbol coded as it comes: every
+// shape of row, and noise, read back through zlib, within the bound the
+// caller allocates by, and the same bytes from both instruction sets.
+TYPED_TEST(RowDeflaterTest, RowsInCodesOfAModelReadBackThroughZlib)
+{
+    const struct {
+        const char* name;
+        std::size_t rowStride;
+        std::size_t rows;
+        std::size_t pixelBytes;
+        bool noise;
+    } cases[] = {
+        {"one byte a row", 1, 40, 1, false},
+        {"rows shorter than eight pixels", 5, 50, 1, false},
+        {"a screen's rows", 321, 60, 1, false},
+        {"rows of colours", 3 * 640 + 1, 20, 3, false},
+        {"rows longer than a repeat's reach", 40'001, 3, 3, false},
+        {"noise in short rows", 7, 20'000, 1, true},
+        {"noise in long rows", 3001, 60, 1, true},
+    };
+    std::mt19937 generator(1952);
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        std::vector<std::uint8_t> bytes =
+            screenLikeRows(generator, testCase.rowStride, testCase.rows, testCase.pixelBytes);
+        if (testCase.noise) {
+            for (std::uint8_t& byte : bytes) {
+                byte = static_cast<std::uint8_t>(generator());
+            }
+        }
+        const std::vector<std::uint8_t> output =
+            deflatedWithModel<TypeParam::instructions>(bytes, testCase.rowStride, testCase.pixelBytes);
+        EXPECT_EQ(testing::inflated(output, true), bytes);
+        EXPECT_EQ(output, deflatedWithModel<fastestInstructionSet>(bytes, testCase.rowStride, testCase.pixelBytes));
     }
 }
 

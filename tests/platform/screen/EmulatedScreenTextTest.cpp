@@ -206,6 +206,17 @@ TEST(EmulatedScreenText, ClearWipesWhateverWasDrawnSinceTheClearBefore)
              cell.fill(5);
              screen.setCellPixels(7, 7, cell);
          }},
+        // The background colour leaves a blank screen blank, never a drawn one.
+        {"text, then the background colour",
+         [](EmulatedScreen& screen) {
+             screen.printText("text");
+             screen.setBackgroundColour(1);
+         }},
+        {"the background colour, then text",
+         [](EmulatedScreen& screen) {
+             screen.setBackgroundColour(1);
+             screen.printText("text");
+         }},
         {"text scrolled up",
          [](EmulatedScreen& screen) {
              screen.moveCursor(24, 1);
