@@ -27,7 +27,10 @@ run, and prints the figures:
    of its own), whose Compose table libX11 keeps in a cache: root's it
    never does.
 4. System calls while the window program waits: strace -c -f -p for 5 s at
-   the Y/N question and in the line editor of the entry screen.
+   the Y/N question and in the line editor of the entry screen, once the
+   window's own timers of its first seconds have run (the pointer hidden
+   after two seconds still, the title's mention of Ctrl+F1 gone after
+   five).
 5. Peak memory: VmHWM from /proc/PID/status of the window program and of
    the minimal program once their picture is up; the maximum resident set
    size (GNU time) of biorhythm-shot and gnuplot.
@@ -87,6 +90,10 @@ TODAY = "03-15-1987"
 DAYS_LIVED = 4929  # from 15 September 1973 to 15 March 1987
 LONG_RUN_CHARTS = 1000
 STRACE_SECONDS = 5
+# What the window does of itself after it starts: the pointer hides after
+# two seconds without motion, the title drops Ctrl+F1 after five. Waiting
+# is what follows.
+SETTLED_SECONDS = 6
 ROUND_RUNS = 5  # runs of each command in one hyperfine round
 
 GNUPLOT_SCRIPT = """\
@@ -471,14 +478,14 @@ def measure_window(programs, minimal, shim, shot, work, runs, account):
         for version, program in programs.items():
             process, frames, _ = presents.start([program, BIRTH_DATE])
             presents.wait_for(process, frames, results["chart_frame"][version])
-            time.sleep(1)
+            time.sleep(SETTLED_SECONDS)
             results["question_calls"][version], question = system_calls(process.pid, STRACE_SECONDS)
             presents.stop(process)
 
             # No birth date anywhere: the entry screen waits in the line editor.
             process, frames, _ = presents.start([program])
             presents.wait_for(process, frames, 1)
-            time.sleep(1)
+            time.sleep(SETTLED_SECONDS)
             results["editor_calls"][version], editor = system_calls(process.pid, STRACE_SECONDS)
             presents.stop(process)
             results["summaries"][version] = (question, editor)
