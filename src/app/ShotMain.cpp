@@ -10,6 +10,7 @@
 #include "platform/screen/ScreenPicture.h"
 #include "platform/services/Clock.h"
 #include "platform/services/CommandLine.h"
+#include "platform/services/ConsoleStreams.h"
 #include "platform/services/StandardServices.h"
 #include "platform/signals/FatalSignals.h"
 #include "platform/text/EscapedText.h"
@@ -39,7 +40,9 @@ int usageFailure(const std::string& message)
 int main(int argc, char** argv)
 {
     using namespace biorhythm;
-    const std::span<const char* const> arguments(argv + 1, static_cast<std::size_t>(argc - 1));
+    showUtf8OnConsole();
+    const ProgramArguments programLine(argc, argv);
+    const std::span<const char* const> arguments = programLine.arguments();
     ShotOptions options;
     std::vector<std::string> keys;
     std::optional<std::string> today;

@@ -1,8 +1,10 @@
 #include "app/Driver.h"
 #include "app/ProgramInfo.h"
 #include "app/RefusalMessage.h"
+#include "platform/files/UserFolders.h"
 #include "platform/services/Clock.h"
 #include "platform/services/CommandLine.h"
+#include "platform/services/ConsoleStreams.h"
 #include "platform/services/StandardServices.h"
 #include "platform/signals/FatalSignals.h"
 #include "platform/window/RememberedBirthDate.h"
@@ -10,7 +12,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,8 +20,9 @@
 int main(int argc, char** argv)
 {
     using namespace biorhythm;
-    const std::span<const char* const> arguments(argv + 1, static_cast<std::size_t>(argc - 1));
-    const std::string commandLine = joinArguments(arguments);
+    attachParentConsole();
+    showUtf8OnConsole();
+    const std::string commandLine = joinArguments(ProgramArguments(argc, argv).arguments());
     if (const std::optional<InfoRequest> request = infoRequest(commandLine)) {
         if (*request == InfoRequest::usage) {
             std::puts(windowUsage);
@@ -36,10 +38,9 @@ int main(int argc, char** argv)
     StandardServices services(backEnd, commandLine, Clock{});
     // Started from a menu, the current directory holds no "bio": the birth
     // date Ctrl+B keeps stands in for it.
-    const std::optional<std::filesystem::path> remembered =
-        rememberedBirthDatePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    const std::optional<std::string> remembered = rememberedBirthDatePath(keptFilesFolder());
     if (remembered) {
-        services.setFallbackFile(remembered->string());
+        services.setFallbackFile(*remembered);
     }
     backEnd.setRememberedBirthDatePath(remembered);
     // Standard error is not seen by whoever started the program from a

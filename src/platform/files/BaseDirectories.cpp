@@ -27,4 +27,13 @@ std::optional<std::filesystem::path> cacheHome(const char* xdgCacheHome, const c
     return baseDirectory(xdgCacheHome, home, ".cache");
 }
 
+std::optional<std::string> programConfigFolder(const char* xdgConfigHome, const char* home)
+{
+    const std::optional<std::filesystem::path> base = configHome(xdgConfigHome, home);
+    if (!base) {
+        return std::nullopt;
+    }
+    return (*base / "biorhythm").string();
+}
+
 } // namespace biorhythm

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace biorhythm {
 
@@ -13,5 +14,9 @@ namespace biorhythm {
 // the program is started from. Each argument may be null (unset).
 std::optional<std::filesystem::path> configHome(const char* xdgConfigHome, const char* home);
 std::optional<std::filesystem::path> cacheHome(const char* xdgCacheHome, const char* home);
+
+// The program's own folder in the configuration folder: biorhythm in
+// configHome's, where the window keeps its settings and a birth date.
+std::optional<std::string> programConfigFolder(const char* xdgConfigHome, const char* home);
 
 } // namespace biorhythm

@@ -1,32 +1,44 @@
 #pragma once
 
 #include <string>
-#include <sys/stat.h>
 
 namespace biorhythm {
 
-// What a file that is not a regular one is, in a message's words: "a FIFO".
-inline std::string fileKindName(mode_t mode)
+// What a file is, as far as writing or reading it goes: only a regular file
+// is read, replaced or made; anything else is named in a message.
+enum class FileKind {
+    regular,
+    directory,
+    fifo,
+    socket,
+    characterDevice,
+    blockDevice,
+    symbolicLink,
+    unknown,
+};
+
+// What a file is, in a message's words: "a FIFO".
+inline std::string fileKindName(FileKind kind)
 {
-    if (S_ISDIR(mode)) {
+    switch (kind) {
+    case FileKind::regular:
+        return "a regular file";
+    case FileKind::directory:
         return "a directory";
-    }
-    if (S_ISFIFO(mode)) {
+    case FileKind::fifo:
         return "a FIFO";
-    }
-    if (S_ISSOCK(mode)) {
+    case FileKind::socket:
         return "a socket";
-    }
-    if (S_ISCHR(mode)) {
+    case FileKind::characterDevice:
         return "a character device";
-    }
-    if (S_ISBLK(mode)) {
+    case FileKind::blockDevice:
         return "a block device";
-    }
-    if (S_ISLNK(mode)) {
+    case FileKind::symbolicLink:
         return "a symbolic link";
+    case FileKind::unknown:
+        break;
     }
-    return S_ISREG(mode) ? "a regular file" : "an unknown kind of file";
+    return "an unknown kind of file";
 }
 
 } // namespace biorhythm

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
-#include <sys/types.h>
 
 namespace biorhythm {
 
@@ -18,6 +18,7 @@ namespace biorhythm {
 // a shell's ">" would; a loop of links is refused. Every failure throws
 // std::runtime_error naming the path, and leaves no new file behind; nor
 // does a fatal signal once the program took them (takeFatalSignals).
+// Paths are UTF-8 on every system.
 class FileReplacement {
 public:
     // What becomes of a path that holds something other than a regular
@@ -48,18 +49,24 @@ public:
     // The reason for a failure, worded for a message: "cannot write PATH: ".
     [[noreturn]] void fail(const std::string& reason) const;
 
+    // The open file and what it will replace, as the system keeps them:
+    // each system's source defines it.
+    struct SystemFile;
+
 private:
-    void openTemporary(mode_t mode);
-    static int reserveName(const std::string& name);
+    // Whether a name could be taken for the new file, and why not.
+    enum class NameTaking { taken, alreadyTaken };
+
     void finishWriting();
-    [[noreturn]] void throwOpenFailure(int errorNumber) const;
+    // Gives the closed new file the name `candidate` if no file holds it.
+    NameTaking takeFreeName(const std::string& candidate);
+    // The folder the new file is in, ending in its separator.
+    std::string newFileFolder() const;
+    [[noreturn]] void throwOpenFailure(const std::string& reason) const;
     [[noreturn]] void refuse(const std::string& kind) const;
 
     std::string shownPath_;
-    std::string target_;
-    std::string temporary_;
-    int descriptor_ = -1;
-    bool replacing_ = false;
+    std::unique_ptr<SystemFile> file_;
 };
 
 } // namespace biorhythm

@@ -136,9 +136,9 @@ int openDescriptorPath(const DescriptorPath& found)
     return ::fcntl(*found.ownDescriptor, F_DUPFD_CLOEXEC, 0);
 }
 
-int openInPlace(const std::string& path, mode_t mode)
+int openInPlace(const std::string& path, FileKind kind)
 {
-    if (S_ISSOCK(mode)) {
+    if (kind == FileKind::socket) {
         return connectTo(path);
     }
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "platform/files/FileKind.h"
+
 #include <optional>
 #include <string>
-#include <sys/types.h>
 
 namespace biorhythm {
 
-// What is written where it is rather than replaced by a new file: a
-// device, a FIFO, a socket, and an open file reached through /proc, as
-// /dev/stdout, /dev/fd/N and /proc/self/fd/N are. Replacing the file such
-// a link leads to would throw away what is already in it, and what the
-// program's caller writes after it.
+// What is written where it is rather than replaced by a new file, on a
+// POSIX system (only this folder's POSIX sources use it): a device, a
+// FIFO, a socket, and an open file reached through /proc, as /dev/stdout,
+// /dev/fd/N and /proc/self/fd/N are. Replacing the file such a link leads
+// to would throw away what is already in it, and what the program's caller
+// writes after it.
 
 // The link of /proc that `path` names, itself or through links.
 struct DescriptorPath {
@@ -27,8 +29,8 @@ std::optional<DescriptorPath> descriptorPathBehind(const std::string& path);
 int openDescriptorPath(const DescriptorPath& found);
 
 // A descriptor to write to the device, FIFO or socket at `path`, whose
-// kind `mode` gives: a socket is connected to, anything else opened, as a
+// kind is `kind`: a socket is connected to, anything else opened, as a
 // shell's ">" would. -1 with errno set when it cannot.
-int openInPlace(const std::string& path, mode_t mode);
+int openInPlace(const std::string& path, FileKind kind);
 
 } // namespace biorhythm

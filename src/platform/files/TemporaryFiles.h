@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace biorhythm {
 
@@ -11,10 +14,13 @@ namespace biorhythm {
 // writes. A run ended by what no handler sees (kill -9, a crash) leaves one
 // behind; a later run removes it when it next writes in that folder.
 
-// Makes a new temporary file in `directory` ("" for the current one),
-// locked and open for writing, and returns its descriptor, with its path
-// in `path`; -1 with errno set when it cannot.
-int makeTemporaryFile(const std::string& directory, std::string& path);
+// The name a new temporary file takes in `folder` ("" for the current one,
+// else ending in a separator), its six X to be replaced by random letters.
+std::string temporaryFileTemplate(const std::string& folder, std::uint64_t process);
+
+// The number of the process that wrote the temporary file `name`, if it is
+// one's name.
+std::optional<std::uint64_t> temporaryFileWriter(std::string_view name);
 
 // Removes the temporary files in `directory` whose writer is gone: its
 // process no longer exists and nobody holds the file's lock (a process of

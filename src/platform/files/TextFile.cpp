@@ -4,11 +4,6 @@
 #include "platform/text/LineLength.h"
 #include "runtime/ProgramFailure.h"
 
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace biorhythm {
 
 namespace {
@@ -16,52 +11,7 @@ namespace {
 // Windows editors put it before the text of a UTF-8 file.
 constexpr char32_t byteOrderMarkCharacter = 0xFEFF;
 
-// The bytes of a file opened for reading, read through the C library's
-// buffer.
-class FileBytes final : public ByteSource {
-public:
-    explicit FileBytes(std::FILE* file) : file_(file) {}
-    ~FileBytes() override { std::fclose(file_); }
-    FileBytes(const FileBytes&) = delete;
-    FileBytes& operator=(const FileBytes&) = delete;
-
-    std::optional<std::uint8_t> nextByte() override
-    {
-        const int byte = std::fgetc(file_);
-        if (byte == EOF) {
-            return std::nullopt;
-        }
-        return static_cast<std::uint8_t>(byte);
-    }
-
-private:
-    std::FILE* file_;
-};
-
 } // namespace
-
-void TextFile::open(std::string_view name)
-{
-    close();
-    const std::string path(name);
-    // Opening without blocking and checking the opened file itself, so that a
-    // FIFO, a device or a directory under that name is refused, not read.
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (descriptor < 0) {
-        throw ProgramFailure(FailureCode::fileNotFound);
-    }
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
-        throw ProgramFailure(FailureCode::fileNotFound);
-    }
-    std::FILE* file = ::fdopen(descriptor, "rb");
-    if (file == nullptr) {
-        ::close(descriptor);
-        throw ProgramFailure(FailureCode::fileNotFound);
-    }
-    open(std::make_unique<FileBytes>(file));
-}
 
 void TextFile::open(std::unique_ptr<ByteSource> bytes)
 {

@@ -1,5 +1,6 @@
 #include "platform/png/PngImage.h"
 
+#include "platform/files/BinaryStream.h"
 #include "platform/files/FileReplacement.h"
 #include "platform/png/PngEncoding.h"
 
@@ -14,6 +15,7 @@ namespace biorhythm {
 void writePng(std::FILE* stream, const Picture& picture, const std::string& name)
 {
     const std::vector<std::uint8_t> encoded = encodePng(picture);
+    makeBinary(stream);
     if (std::fwrite(encoded.data(), 1, encoded.size(), stream) != encoded.size() || std::fflush(stream) != 0) {
         throw std::runtime_error("cannot write " + name + ": " + std::strerror(errno));
     }

@@ -37,14 +37,23 @@ std::string formatDateText(int month, int day, int year)
     return text.substr(0, longestText);
 }
 
+std::tm localCalendarTime(std::time_t time)
+{
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &time);
+#else
+    localtime_r(&time, &local);
+#endif
+    return local;
+}
+
 std::string Clock::todayText() const
 {
     if (fixedToday_) {
         return *fixedToday_;
     }
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = localCalendarTime(std::time(nullptr));
     return formatDateText(local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,10 @@ public:
 private:
     std::optional<std::string> fixedToday_;
 };
+
+// The local calendar's date and time at `time`, as localtime gives it but
+// safe from every thread (localtime_r, localtime_s on Windows).
+std::tm localCalendarTime(std::time_t time);
 
 // The MM-DD-YYYY text of a date.
 std::string formatDateText(int month, int day, int year);

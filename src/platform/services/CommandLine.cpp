@@ -4,6 +4,26 @@
 
 namespace biorhythm {
 
+namespace {
+
+// Each text's characters, once the vector holding them no longer grows.
+std::vector<const char*> pointersTo(const std::vector<std::string>& texts)
+{
+    std::vector<const char*> pointers;
+    pointers.reserve(texts.size());
+    for (const std::string& text : texts) {
+        pointers.push_back(text.c_str());
+    }
+    return pointers;
+}
+
+} // namespace
+
+ProgramArguments::ProgramArguments(int argc, const char* const* argv)
+    : texts_(systemArguments(argc, argv)), pointers_(pointersTo(texts_))
+{
+}
+
 std::string joinArguments(std::span<const char* const> arguments)
 {
     std::string text;

@@ -1,20 +1,15 @@
 #include "platform/window/ClipboardReader.h"
 
-#include "platform/window/SelectionTransfers.h"
+#include "platform/window/PastedText.h"
 
 #include <SDL.h>
 
-#include <chrono>
-#include <string_view>
+#include <memory>
+#include <utility>
 
 namespace biorhythm {
 
 namespace {
-
-// The longest a paste holds the window up, waiting for the selection's
-// owner: short enough to pass unnoticed, and ample for an owner on the same
-// machine, which answers within a few milliseconds even with megabytes.
-constexpr std::chrono::milliseconds answerTime{100};
 
 ClipboardText sdlText(PasteSource source)
 {
@@ -27,22 +22,20 @@ ClipboardText sdlText(PasteSource source)
             source == PasteSource::clipboard ? SDL_HasClipboardText() : SDL_HasPrimarySelectionText();
         return {.outcome = offered == SDL_TRUE ? PasteOutcome::noAnswer : PasteOutcome::empty, .text = {}};
     }
-    return {.outcome = PasteOutcome::text, .text = text.get()};
+    // Only what a paste types is kept, however large the text held.
+    PasteGathering gathering;
+    gathering.add(text.get());
+    return {.outcome = PasteOutcome::text, .text = gathering.text()};
 }
 
 } // namespace
 
-ClipboardReader::ClipboardReader() : transfers_(std::make_unique<SelectionTransfers>()) {}
-
-ClipboardReader::~ClipboardReader() = default;
-
 ClipboardText ClipboardReader::read(PasteSource source)
 {
-    const char* const driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || std::string_view(driver) != "x11") {
-        return sdlText(source);
+    if (std::optional<ClipboardText> text = readSelection(source)) {
+        return std::move(*text);
     }
-    return transfers_->read(source == PasteSource::clipboard ? "CLIPBOARD" : "PRIMARY", answerTime);
+    return sdlText(source);
 }
 
 } // namespace biorhythm

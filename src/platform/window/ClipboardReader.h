@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace biorhythm {
@@ -36,7 +37,8 @@ class SelectionTransfers;
 // through a transfer; an owner that answers late finds its requestor still
 // there. Elsewhere (Wayland) SDL reads it: there the
 // text is offered only through SDL's own connection, and SDL waits at most
-// 14 ms for each piece of it.
+// 14 ms for each piece of it. On Windows SDL reads the clipboard, which the
+// system hands over at once.
 class ClipboardReader {
 public:
     ClipboardReader();
@@ -49,6 +51,10 @@ public:
     ClipboardText read(PasteSource source);
 
 private:
+    // The text through the program's own transfer, where it makes one (X11:
+    // ClipboardReaderPosix.cpp); nothing where SDL reads it.
+    std::optional<ClipboardText> readSelection(PasteSource source);
+
     std::unique_ptr<SelectionTransfers> transfers_;
 };
 

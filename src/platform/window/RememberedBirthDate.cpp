@@ -1,41 +1,37 @@
 #include "platform/window/RememberedBirthDate.h"
 
-#include "platform/files/BaseDirectories.h"
+#include "platform/files/FileNames.h"
 #include "platform/files/FileReplacement.h"
 #include "platform/files/TextFile.h"
+#include "platform/files/UserFolders.h"
 #include "platform/text/CodePage437Text.h"
 #include "platform/text/EscapedText.h"
 #include "platform/text/LineLength.h"
 #include "runtime/ProgramFailure.h"
 
 #include <array>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <exception>
 #include <span>
 #include <stdexcept>
 #include <string>
-#include <sys/stat.h>
-#include <system_error>
-#include <unistd.h>
 
 namespace biorhythm {
 
 namespace {
 
-std::string shown(const std::filesystem::path& path)
+std::string shown(const std::string& path)
 {
-    return escapedText(path.string());
+    return escapedText(path);
 }
 
 // The first line of the file as the program would read it, or nothing when
 // there is no such file.
-std::optional<std::string> firstLine(const std::filesystem::path& path)
+std::optional<std::string> firstLine(const std::string& path)
 {
     TextFile file;
     try {
-        file.open(path.string());
+        file.open(path);
         return file.readLine();
     } catch (const ProgramFailure&) {
         return std::nullopt;
@@ -44,16 +40,16 @@ std::optional<std::string> firstLine(const std::filesystem::path& path)
 
 // A FIFO or a device would be written into, and a FIFO would block the
 // window until someone read it.
-void refuseAllButARegularFile(const std::filesystem::path& path)
+void refuseAllButARegularFile(const std::string& path)
 {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        if (errno == ENOENT) {
-            return;
-        }
-        throw std::runtime_error("cannot read " + shown(path) + ": " + std::strerror(errno));
+    const FileLookup found = lookUpFile(path);
+    if (found.outcome == FileLookup::Outcome::missing) {
+        return;
     }
-    if (!S_ISREG(status.st_mode)) {
+    if (found.outcome == FileLookup::Outcome::failed) {
+        throw std::runtime_error("cannot read " + shown(path) + ": " + found.reason);
+    }
+    if (found.kind != FileKind::regular) {
         throw std::runtime_error(shown(path) + " is not a regular file");
     }
 }
@@ -71,39 +67,37 @@ void refuseWhatCannotBeReadBack(std::string_view birthDateText)
     }
 }
 
-void keep(const std::filesystem::path& path, std::string_view birthDateText)
+void keep(const std::string& path, std::string_view birthDateText)
 {
     refuseWhatCannotBeReadBack(birthDateText);
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    if (error) {
-        throw std::runtime_error("cannot make " + shown(path.parent_path()) + ": " + error.message());
+    const std::string folder = parentFolder(path);
+    if (const std::string failure = makeFolders(folder); !failure.empty()) {
+        throw std::runtime_error("cannot make " + shown(folder) + ": " + failure);
     }
     const std::string line = utf8FromCodePage437(birthDateText) + "\n";
-    FileReplacement file(path.string());
+    FileReplacement file(path);
     file.write(std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()));
     file.commit();
 }
 
-void forget(const std::filesystem::path& path)
+void forget(const std::string& path)
 {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-        throw std::runtime_error("cannot remove " + shown(path) + ": " + std::strerror(errno));
+    if (const std::string failure = removeFile(path); !failure.empty()) {
+        throw std::runtime_error("cannot remove " + shown(path) + ": " + failure);
     }
 }
 
 } // namespace
 
-std::optional<std::filesystem::path> rememberedBirthDatePath(const char* xdgConfigHome, const char* home)
+std::optional<std::string> rememberedBirthDatePath(const std::optional<std::string>& keptFolder)
 {
-    const std::optional<std::filesystem::path> base = configHome(xdgConfigHome, home);
-    if (!base) {
+    if (!keptFolder) {
         return std::nullopt;
     }
-    return *base / "biorhythm" / "bio";
+    return pathIn(*keptFolder, "bio");
 }
 
-BirthDateChange toggleRememberedBirthDate(const std::filesystem::path& path, std::string_view birthDateText)
+BirthDateChange toggleRememberedBirthDate(const std::string& path, std::string_view birthDateText)
 {
     refuseAllButARegularFile(path);
     if (firstLine(path) == birthDateText) {
@@ -114,7 +108,7 @@ BirthDateChange toggleRememberedBirthDate(const std::filesystem::path& path, std
     return BirthDateChange::kept;
 }
 
-BirthDateReport keepOrForgetBirthDate(const std::optional<std::filesystem::path>& path,
+BirthDateReport keepOrForgetBirthDate(const std::optional<std::string>& path,
                                       const std::optional<std::string>& chartBirthDate)
 {
     if (!chartBirthDate) {
@@ -122,9 +116,9 @@ BirthDateReport keepOrForgetBirthDate(const std::optional<std::filesystem::path>
     }
     const std::string date = escapedText(utf8FromCodePage437(*chartBirthDate));
     if (!path) {
-        return BirthDateReport{.message = "biorhythm: cannot keep the birth date " + date
-                                          + ": neither XDG_CONFIG_HOME nor HOME is set",
-                               .title = "Birth date not kept: neither XDG_CONFIG_HOME nor HOME is set"};
+        const std::string absence = keptFilesFolderAbsence();
+        return BirthDateReport{.message = "biorhythm: cannot keep the birth date " + date + ": " + absence,
+                               .title = "Birth date not kept: " + absence};
     }
     try {
         if (toggleRememberedBirthDate(*path, *chartBirthDate) == BirthDateChange::kept) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,10 +8,9 @@ namespace biorhythm {
 
 // Started from a menu, the program runs in "/" or the home folder, where no
 // "bio" file is ever found. The window keeps a birth date for such users
-// here instead: biorhythm/bio in the configuration folder (configHome:
-// $XDG_CONFIG_HOME, else ~/.config); nowhere without one. Either argument
-// may be null (unset).
-std::optional<std::filesystem::path> rememberedBirthDatePath(const char* xdgConfigHome, const char* home);
+// here instead: "bio" in the folder of the program's own files
+// (keptFilesFolder: on Linux ~/.config/biorhythm); nowhere without one.
+std::optional<std::string> rememberedBirthDatePath(const std::optional<std::string>& keptFolder);
 
 enum class BirthDateChange { kept, forgotten };
 
@@ -24,7 +22,7 @@ enum class BirthDateChange { kept, forgotten };
 // it was, when it cannot: anything at the path but a regular file is left
 // alone, and so is a text the file could not give back as it is (a line
 // end in it, or more than a line of "bio" holds).
-BirthDateChange toggleRememberedBirthDate(const std::filesystem::path& path, std::string_view birthDateText);
+BirthDateChange toggleRememberedBirthDate(const std::string& path, std::string_view birthDateText);
 
 // What one press of Ctrl+B did, told to the user: a line for standard error
 // (empty when there is nothing to name) and a title to show for a moment.
@@ -34,9 +32,10 @@ struct BirthDateReport {
 };
 
 // Ctrl+B: toggleRememberedBirthDate on the birth date of the chart last
-// shown, worded for the user; no chart yet, no place for the file (neither
-// XDG_CONFIG_HOME nor HOME set) and every failure are said too.
-BirthDateReport keepOrForgetBirthDate(const std::optional<std::filesystem::path>& path,
+// shown, worded for the user; no chart yet, no place for the file (on
+// Linux, neither XDG_CONFIG_HOME nor HOME set) and every failure are said
+// too.
+BirthDateReport keepOrForgetBirthDate(const std::optional<std::string>& path,
                                       const std::optional<std::string>& chartBirthDate);
 
 } // namespace biorhythm

@@ -2,14 +2,11 @@
 
 #include "platform/screen/EmulatedScreen.h"
 #include "platform/window/ColourRamp.h"
-#include "platform/window/ComposeCache.h"
 #include "platform/window/DisplayFailureMessage.h"
-#include "platform/window/DisplayLoss.h"
+#include "platform/window/DisplaySystem.h"
 #include "platform/window/HelpOverlay.h"
 #include "platform/window/NoticeBand.h"
 #include "platform/window/VideoDriverChoice.h"
-#include "platform/window/WaylandLog.h"
-#include "platform/window/WaylandSeatProbe.h"
 #include "runtime/ProgramFailure.h"
 
 #include <algorithm>
@@ -18,7 +15,6 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <utility>
 
 namespace biorhythm {
@@ -70,26 +66,6 @@ void matchColourMap(SDL_Window* window)
     SDL_SetWindowGammaRamp(window, ramp.red.data(), ramp.green.data(), ramp.blue.data());
 }
 
-// With no session bus named and none at its usual place, libdbus would
-// start one for the X display the moment SDL looks for it (dbus-launch and
-// a dbus-daemon that outlive the program). An address it cannot use keeps
-// it from that; nothing the program does needs the bus.
-void keepFromStartingASessionBus()
-{
-    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) {
-        return;
-    }
-    const char* const runtimeDirectory = std::getenv("XDG_RUNTIME_DIR");
-    if (runtimeDirectory != nullptr && *runtimeDirectory != '\0') {
-        struct stat found {};
-        const std::string socket = std::string(runtimeDirectory) + "/bus";
-        if (::stat(socket.c_str(), &found) == 0 && S_ISSOCK(found.st_mode)) {
-            return;
-        }
-    }
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
-}
-
 bool waylandDriver()
 {
     const char* const driver = SDL_GetCurrentVideoDriver();
@@ -118,19 +94,14 @@ SdlWindow::VideoSubsystem::VideoSubsystem()
     // SDL's handlers would only queue a quit event, which nobody reads while
     // a call to the display blocks.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    keepFromStartingASessionBus();
-    useComposeCache();
+    prepareVideo();
     // A chart may be left on screen for hours; let the screen saver come.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (const std::string reason = keepWaylandFromASeatlessCompositor(); !reason.empty()) {
+    if (const std::string reason = displayRefusal(); !reason.empty()) {
         SDL_Quit();
         failToOpen(reason);
     }
-    const bool initialised = [] {
-        const QuietWaylandProbe quiet;
-        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    }();
-    if (!initialised) {
+    if (!startVideo()) {
         const std::string reason = SDL_GetError();
         SDL_Quit();
         failToOpen(reason);
@@ -157,7 +128,7 @@ SdlWindow::VideoSubsystem::VideoSubsystem()
     if (hasOwnWindowPixels(driver)) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
-    reportLostXServer();
+    watchForDisplayLoss();
 }
 
 SdlWindow::VideoSubsystem::~VideoSubsystem()
@@ -293,7 +264,7 @@ void SdlWindow::setTitle(const std::string& title)
 
 bool SdlWindow::displayLost() const
 {
-    return waylandDisplayLost(*window_);
+    return displayConnectionLost(*window_);
 }
 
 bool SdlWindow::fullscreen() const

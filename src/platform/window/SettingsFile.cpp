@@ -1,17 +1,15 @@
 #include "platform/window/SettingsFile.h"
 
-#include "platform/files/BaseDirectories.h"
 #include "platform/files/FileKind.h"
+#include "platform/files/FileNames.h"
 #include "platform/files/FileReplacement.h"
 #include "platform/files/SmallFile.h"
-#include "platform/files/SystemError.h"
 #include "platform/text/EscapedText.h"
 
 #include <cstdint>
 #include <exception>
 #include <span>
 #include <stdexcept>
-#include <system_error>
 
 namespace biorhythm {
 
@@ -21,9 +19,9 @@ namespace {
 // its file.
 constexpr std::size_t largestSettingsFile = std::size_t{64} * 1024;
 
-std::string shown(const std::filesystem::path& path)
+std::string shown(const std::string& path)
 {
-    return escapedText(path.string());
+    return escapedText(path);
 }
 
 LoadedSettings withDefaults(const std::string& problem)
@@ -31,31 +29,29 @@ LoadedSettings withDefaults(const std::string& problem)
     return LoadedSettings{.settings = {}, .message = "biorhythm: " + problem + "; the default settings are used"};
 }
 
-void writeSettings(const std::filesystem::path& path, const WindowSettings& settings)
+void writeSettings(const std::string& path, const WindowSettings& settings)
 {
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    if (error) {
-        throw std::runtime_error("cannot make " + shown(path.parent_path()) + ": " + error.message());
+    const std::string folder = parentFolder(path);
+    if (const std::string failure = makeFolders(folder); !failure.empty()) {
+        throw std::runtime_error("cannot make " + shown(folder) + ": " + failure);
     }
     const std::string text = formatWindowSettings(settings);
-    FileReplacement file(path.string(), FileReplacement::OtherFiles::refused);
+    FileReplacement file(path, FileReplacement::OtherFiles::refused);
     file.write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     file.commit();
 }
 
 } // namespace
 
-std::optional<std::filesystem::path> settingsPath(const char* xdgConfigHome, const char* home)
+std::optional<std::string> settingsPath(const std::optional<std::string>& keptFolder)
 {
-    const std::optional<std::filesystem::path> base = configHome(xdgConfigHome, home);
-    if (!base) {
+    if (!keptFolder) {
         return std::nullopt;
     }
-    return *base / "biorhythm" / "settings";
+    return pathIn(*keptFolder, "settings");
 }
 
-LoadedSettings loadSettings(const std::filesystem::path& path)
+LoadedSettings loadSettings(const std::string& path)
 {
     const SmallFile file = readSmallFile(path, largestSettingsFile);
     switch (file.outcome) {
@@ -71,7 +67,7 @@ LoadedSettings loadSettings(const std::filesystem::path& path)
     case SmallFile::Outcome::tooLarge:
         return withDefaults(shown(path) + " is too large to be a settings file");
     case SmallFile::Outcome::failed:
-        return withDefaults("cannot read " + shown(path) + ": " + systemError(file.errorNumber));
+        return withDefaults("cannot read " + shown(path) + ": " + file.reason);
     case SmallFile::Outcome::read:
         break;
     }
@@ -82,7 +78,7 @@ LoadedSettings loadSettings(const std::filesystem::path& path)
     return LoadedSettings{.settings = parsed.settings, .message = {}};
 }
 
-std::string saveSettings(const std::filesystem::path& path, const WindowSettings& settings)
+std::string saveSettings(const std::string& path, const WindowSettings& settings)
 {
     try {
         writeSettings(path, settings);

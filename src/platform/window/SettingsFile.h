@@ -2,16 +2,14 @@
 
 #include "platform/window/WindowSettings.h"
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
 namespace biorhythm {
 
-// Where the window's settings are kept: biorhythm/settings in the
-// configuration folder (configHome); nowhere without one. Either argument
-// may be null (unset).
-std::optional<std::filesystem::path> settingsPath(const char* xdgConfigHome, const char* home);
+// Where the window's settings are kept: "settings" in the folder of the
+// program's own files (keptFilesFolder); nowhere without one.
+std::optional<std::string> settingsPath(const std::optional<std::string>& keptFolder);
 
 // The settings are a best effort, loaded and saved alike: a file that
 // cannot be used costs the user the settings it holds and a line on
@@ -29,12 +27,12 @@ struct LoadedSettings {
 
 // The settings in the file at `path`; the defaults, and no message, when
 // there is no such file yet.
-LoadedSettings loadSettings(const std::filesystem::path& path);
+LoadedSettings loadSettings(const std::string& path);
 
 // Writes the file whole, as the screenshot is written, making its directory
 // when there is none. Empty when saved; else the line for standard error
 // with the reason, the file left as it was and nothing opened at the path
 // that is not a regular file.
-std::string saveSettings(const std::filesystem::path& path, const WindowSettings& settings);
+std::string saveSettings(const std::string& path, const WindowSettings& settings);
 
 } // namespace biorhythm

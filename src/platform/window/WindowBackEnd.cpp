@@ -1,6 +1,8 @@
 #include "platform/window/WindowBackEnd.h"
 
+#include "platform/files/UserFolders.h"
 #include "platform/screen/EmulatedScreen.h"
+#include "platform/services/Clock.h"
 #include "platform/text/CodePage437Text.h"
 #include "platform/text/EscapedText.h"
 #include "platform/window/HelpOverlay.h"
@@ -21,7 +23,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
-#include <filesystem>
 #include <thread>
 
 namespace biorhythm {
@@ -41,13 +42,6 @@ std::vector<std::string> inCodePage437(const std::vector<std::string>& lines)
         converted.push_back(codePage437FromUtf8(line));
     }
     return converted;
-}
-
-std::filesystem::path picturesDirectory()
-{
-    return screenshotDirectory(PicturesEnvironment{.picturesDirectory = std::getenv("XDG_PICTURES_DIR"),
-                                                   .home = std::getenv("HOME"),
-                                                   .configHome = std::getenv("XDG_CONFIG_HOME")});
 }
 
 void tellStandardError(const std::string& line)
@@ -77,7 +71,7 @@ void WindowBackEnd::openGraphicsDisplay()
         return;
     }
     if (!settings_) {
-        settingsPath_ = settingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+        settingsPath_ = settingsPath(keptFilesFolder());
         LoadedSettings loaded = settingsPath_ ? loadSettings(*settingsPath_) : LoadedSettings{};
         if (!loaded.message.empty()) {
             tellStandardError(loaded.message);
@@ -348,10 +342,8 @@ void WindowBackEnd::setHelp(bool shown)
         window_->redraw();
         return;
     }
-    const auto shownPath = [](const std::optional<std::filesystem::path>& path) {
-        return path ? path->string() : std::string();
-    };
-    const WindowFolders folders{.screenshots = picturesDirectory().string(),
+    const auto shownPath = [](const std::optional<std::string>& path) { return path.value_or(std::string()); };
+    const WindowFolders folders{.screenshots = picturesFolder(),
                                 .settings = shownPath(settingsPath_),
                                 .birthDate = shownPath(rememberedBirthDatePath_)};
     window_->setOverlay(inCodePage437(helpLines(folders)));
@@ -365,15 +357,13 @@ void WindowBackEnd::saveScreen(const EmulatedScreen& screen)
     ScreenshotReport report;
     BandText band;
     try {
-        const std::time_t now = std::time(nullptr);
-        std::tm localTime{};
-        localtime_r(&now, &localTime);
-        const std::filesystem::path saved = saveScreenshot(screen, picturesDirectory(), localTime, window_->palette());
+        const std::tm localTime = localCalendarTime(std::time(nullptr));
+        const std::string saved = saveScreenshot(screen, picturesFolder(), localTime, window_->palette());
         report = savedScreenshotReport(saved);
         // The band is wide enough for the folder too: it keeps its end, the
         // file's name, when it must be shortened.
         constexpr std::string_view savedWord = "Saved ";
-        band = BandText{.text = std::string(savedWord) + escapedText(saved.string()), .fixedLength = savedWord.size()};
+        band = BandText{.text = std::string(savedWord) + escapedText(saved), .fixedLength = savedWord.size()};
     } catch (const std::exception& error) {
         report = failedScreenshotReport(error.what());
         band = BandText{.text = report.message.substr(report.message.find(": ") + 2), .fixedLength = std::nullopt};

@@ -13,7 +13,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,10 +55,7 @@ public:
     // A chart of `birthDateText` (code page 437) is on the screen: Ctrl+B
     // keeps it in, or forgets it from, the file at `rememberedBirthDatePath`.
     void chartShown(std::string birthDateText) { chartBirthDate_ = std::move(birthDateText); }
-    void setRememberedBirthDatePath(std::optional<std::filesystem::path> path)
-    {
-        rememberedBirthDatePath_ = std::move(path);
-    }
+    void setRememberedBirthDatePath(std::optional<std::string> path) { rememberedBirthDatePath_ = std::move(path); }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -109,11 +105,11 @@ private:
     WindowState state_;
     // Read once, when the first window opens.
     std::optional<WindowSettings> settings_;
-    std::optional<std::filesystem::path> settingsPath_;
+    std::optional<std::string> settingsPath_;
     bool settingsFileFaulty_ = false;
     WindowNotices notices_;
     std::optional<std::string> chartBirthDate_;
-    std::optional<std::filesystem::path> rememberedBirthDatePath_;
+    std::optional<std::string> rememberedBirthDatePath_;
     // The window's place out of full screen, as last seen.
     std::optional<PixelRectangle> windowPlace_;
     bool hintGiven_ = false;

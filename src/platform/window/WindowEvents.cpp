@@ -1,6 +1,6 @@
 #include "platform/window/WindowEvents.h"
 
-#include "platform/window/DisplayLoss.h"
+#include "platform/window/DisplaySystem.h"
 #include "platform/window/SdlWindow.h"
 #include "runtime/ProgramFailure.h"
 
@@ -15,7 +15,7 @@ EventOutcome handleWindowEvent(const SDL_Event& event, SdlWindow& window, KeyQue
     switch (event.type) {
     case SDL_QUIT:
         if (window.displayLost()) {
-            reportLostCompositor();
+            reportLostConnection();
             throw ProgramStop(1);
         }
         throw ProgramStop(0);

@@ -1,5 +1,6 @@
 #include "platform/files/SmallFile.h"
 
+#include "platform/files/SystemError.h"
 #include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ TEST(SmallFile, ReadsAWholeFileUpToTheLargestSizeAndNoMore)
     EXPECT_EQ(readSmallFile(scratch / "missing", 10).outcome, SmallFile::Outcome::missing);
     const SmallFile underAFile = readSmallFile(scratch / "file/inside", 10);
     EXPECT_EQ(underAFile.outcome, SmallFile::Outcome::failed);
-    EXPECT_EQ(underAFile.errorNumber, ENOTDIR);
+    EXPECT_EQ(underAFile.reason, systemError(ENOTDIR));
 }
 
 // A FIFO with a line waiting and a writer of the test's own: read by
@@ -60,11 +61,11 @@ TEST(SmallFile, LeavesAnythingButARegularFileUnopened)
     for (const char* name : {"fifo", "link"}) {
         const SmallFile found = readSmallFile(scratch / name, 100);
         EXPECT_EQ(found.outcome, SmallFile::Outcome::notARegularFile) << name;
-        EXPECT_TRUE(S_ISFIFO(found.kind)) << name;
+        EXPECT_EQ(found.kind, FileKind::fifo) << name;
     }
     const SmallFile directory = readSmallFile(scratch / "directory", 100);
     EXPECT_EQ(directory.outcome, SmallFile::Outcome::notARegularFile);
-    EXPECT_TRUE(S_ISDIR(directory.kind));
+    EXPECT_EQ(directory.kind, FileKind::directory);
 
     char waiting[16] = {};
     EXPECT_EQ(::read(reader, waiting, sizeof waiting), 5) << "the FIFO's line was taken";

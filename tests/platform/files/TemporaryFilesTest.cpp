@@ -1,5 +1,7 @@
 #include "platform/files/TemporaryFiles.h"
 
+#include "platform/files/PosixTemporaryFile.h"
+
 #include "platform/files/FileReplacement.h"
 #include "platform/signals/FatalSignals.h"
 

@@ -1,5 +1,6 @@
 #include "platform/window/RememberedBirthDate.h"
 
+#include "platform/files/BaseDirectories.h"
 #include "platform/files/TextFile.h"
 #include "support/FileContents.h"
 #include "support/ScratchDirectory.h"
@@ -21,7 +22,7 @@ TEST(RememberedBirthDatePath, FollowsXdgConfigHomeElseTheHomeDirectory)
     struct Case {
         const char* configHome;
         const char* home;
-        std::optional<std::filesystem::path> expected;
+        std::optional<std::string> expected;
     };
     const Case cases[] = {
         {"/etc/xdg-user", "/home/ada", "/etc/xdg-user/biorhythm/bio"},
@@ -30,7 +31,7 @@ TEST(RememberedBirthDatePath, FollowsXdgConfigHomeElseTheHomeDirectory)
         {"", nullptr, std::nullopt},
     };
     for (const Case& testCase : cases) {
-        EXPECT_EQ(rememberedBirthDatePath(testCase.configHome, testCase.home), testCase.expected);
+        EXPECT_EQ(rememberedBirthDatePath(programConfigFolder(testCase.configHome, testCase.home)), testCase.expected);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/window/SettingsFile.h"
 
+#include "platform/files/BaseDirectories.h"
+
 #include "support/FileContents.h"
 #include "support/ScratchDirectory.h"
 
@@ -28,7 +30,7 @@ TEST(SettingsPath, FollowsXdgConfigHomeElseTheHomeDirectory)
     struct Case {
         const char* configHome;
         const char* home;
-        std::optional<std::filesystem::path> expected;
+        std::optional<std::string> expected;
     };
     const Case cases[] = {
         {"/etc/xdg-user", "/home/ada", "/etc/xdg-user/biorhythm/settings"},
@@ -41,7 +43,7 @@ TEST(SettingsPath, FollowsXdgConfigHomeElseTheHomeDirectory)
         {nullptr, "", std::nullopt},
     };
     for (const Case& testCase : cases) {
-        EXPECT_EQ(settingsPath(testCase.configHome, testCase.home), testCase.expected)
+        EXPECT_EQ(settingsPath(programConfigFolder(testCase.configHome, testCase.home)), testCase.expected)
             << (testCase.configHome ? testCase.configHome : "(unset)") << ", "
             << (testCase.home ? testCase.home : "(unset)");
     }

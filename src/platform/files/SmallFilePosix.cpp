@@ -1,5 +1,8 @@
 #include "platform/files/SmallFile.h"
 
+#include "platform/files/PosixFileKind.h"
+#include "platform/files/SystemError.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,7 +32,7 @@ SmallFile withOutcome(SmallFile::Outcome outcome)
 SmallFile failed(int errorNumber)
 {
     SmallFile file = withOutcome(SmallFile::Outcome::failed);
-    file.errorNumber = errorNumber;
+    file.reason = systemError(errorNumber);
     return file;
 }
 
@@ -41,13 +44,13 @@ SmallFile failedOrMissing(int errorNumber)
 SmallFile notARegularFile(mode_t kind)
 {
     SmallFile file = withOutcome(SmallFile::Outcome::notARegularFile);
-    file.kind = kind;
+    file.kind = fileKindOf(kind);
     return file;
 }
 
 } // namespace
 
-SmallFile readSmallFile(const std::filesystem::path& path, std::size_t largestSize)
+SmallFile readSmallFile(const std::string& path, std::size_t largestSize)
 {
     struct stat found {};
     if (::stat(path.c_str(), &found) != 0) {

@@ -3,6 +3,8 @@
 #include <array>
 #include <atomic>
 #include <climits>
+#include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -22,24 +24,26 @@ constexpr int signalExitBase = 128;
 // All the handler can reach. Each item is written before the flag that
 // makes it count and the flag is cleared first, so a signal in between sees
 // either nothing or the whole item.
-termios keptSettings{};
-volatile std::sig_atomic_t keptDescriptor = -1;
-volatile std::sig_atomic_t settingsKept = 0;
+constexpr std::size_t putBackSlots = 4;
+std::array<PutBackForSignals, putBackSlots> keptPutBacks{};
+std::array<volatile std::sig_atomic_t, putBackSlots> putBacksKept{};
 std::array<char, PATH_MAX> keptFile{};
 volatile std::sig_atomic_t fileKept = 0;
 std::array<char, PATH_MAX> reservedName{};
-dev_t reservedDevice = 0;
-ino_t reservedInode = 0;
+FileIdentity reservedIdentity{};
 volatile std::sig_atomic_t nameReserved = 0;
 
 // Whether the reserved name still holds the empty file that reserved it.
 bool stillReserved()
 {
     struct stat found {};
-    return lstat(reservedName.data(), &found) == 0 && found.st_dev == reservedDevice && found.st_ino == reservedInode;
+    return lstat(reservedName.data(), &found) == 0
+           && static_cast<std::uint64_t>(found.st_dev) == reservedIdentity.volume
+           && static_cast<std::uint64_t>(found.st_ino) == reservedIdentity.file;
 }
 
-// Only async-signal-safe calls: lstat, unlink, tcsetattr and _exit. Nothing is
+// Only async-signal-safe calls: lstat, unlink, the terminal's put-back
+// (tcsetattr) and _exit. Nothing is
 // flushed or destroyed, since the signal may have come in the middle of any
 // of it.
 void endOnSignal(int signalNumber)
@@ -50,8 +54,10 @@ void endOnSignal(int signalNumber)
     if (nameReserved != 0 && stillReserved()) {
         unlink(reservedName.data());
     }
-    if (settingsKept != 0) {
-        tcsetattr(keptDescriptor, TCSANOW, &keptSettings);
+    for (std::size_t slot = 0; slot < putBackSlots; ++slot) {
+        if (putBacksKept[slot] != 0) {
+            keptPutBacks[slot]();
+        }
     }
     _exit(signalExitBase + signalNumber);
 }
@@ -88,19 +94,26 @@ void takeFatalSignals()
     }
 }
 
-void keepTerminalForSignals(int descriptor, const termios& settings)
+void putBackOnSignal(PutBackForSignals putBack)
 {
-    settingsKept = 0;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    keptSettings = settings;
-    keptDescriptor = descriptor;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    settingsKept = 1;
+    forgetPutBackForSignals(putBack);
+    for (std::size_t slot = 0; slot < putBackSlots; ++slot) {
+        if (putBacksKept[slot] == 0) {
+            keptPutBacks[slot] = putBack;
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+            putBacksKept[slot] = 1;
+            return;
+        }
+    }
 }
 
-void forgetTerminalForSignals()
+void forgetPutBackForSignals(PutBackForSignals putBack)
 {
-    settingsKept = 0;
+    for (std::size_t slot = 0; slot < putBackSlots; ++slot) {
+        if (putBacksKept[slot] != 0 && keptPutBacks[slot] == putBack) {
+            putBacksKept[slot] = 0;
+        }
+    }
     std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
@@ -115,15 +128,14 @@ void removeFileOnSignal(const std::string& path)
     fileKept = 1;
 }
 
-void removeReservedNameOnSignal(const std::string& path, dev_t device, ino_t inode)
+void removeReservedNameOnSignal(const std::string& path, FileIdentity identity)
 {
     forgetReservedNameForSignals();
     if (path.size() >= reservedName.size()) {
         return;
     }
     std::memcpy(reservedName.data(), path.c_str(), path.size() + 1);
-    reservedDevice = device;
-    reservedInode = inode;
+    reservedIdentity = identity;
     std::atomic_signal_fence(std::memory_order_seq_cst);
     nameReserved = 1;
 }
@@ -140,15 +152,28 @@ void forgetFileForSignals()
     forgetReservedNameForSignals();
 }
 
+namespace {
+
+// The signals a thread let through before its outermost hold, put back as
+// that hold ends.
+thread_local int holdDepth = 0;
+thread_local sigset_t maskBeforeHold{};
+
+} // namespace
+
 FatalSignalsHeld::FatalSignalsHeld()
 {
-    const sigset_t fatal = fatalSignalSet();
-    pthread_sigmask(SIG_BLOCK, &fatal, &previous_);
+    if (holdDepth++ == 0) {
+        const sigset_t fatal = fatalSignalSet();
+        pthread_sigmask(SIG_BLOCK, &fatal, &maskBeforeHold);
+    }
 }
 
 FatalSignalsHeld::~FatalSignalsHeld()
 {
-    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    if (--holdDepth == 0) {
+        pthread_sigmask(SIG_SETMASK, &maskBeforeHold, nullptr);
+    }
 }
 
 } // namespace biorhythm

@@ -1,0 +1,9 @@
+#include "platform/services/ConsoleStreams.h"
+
+namespace biorhythm {
+
+void showUtf8OnConsole() {}
+
+void attachParentConsole() {}
+
+} // namespace biorhythm
