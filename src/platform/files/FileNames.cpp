@@ -1,5 +1,7 @@
 #include "platform/files/FileNames.h"
 
+#include "platform/text/EscapedText.h"
+
 #include <string_view>
 
 namespace biorhythm {
@@ -18,6 +20,24 @@ std::string_view pathSeparators()
 }
 
 } // namespace
+
+std::string shownPath(const std::string& path)
+{
+    constexpr char backslash = '\\';
+    if (pathSeparators().find(backslash) == std::string_view::npos) {
+        return escapedText(path);
+    }
+    std::string shown;
+    std::size_t start = 0;
+    for (std::size_t separator = path.find(backslash);; separator = path.find(backslash, start)) {
+        shown += escapedText(std::string_view(path).substr(start, separator - start));
+        if (separator == std::string::npos) {
+            return shown;
+        }
+        shown += backslash;
+        start = separator + 1;
+    }
+}
 
 std::string parentFolder(const std::string& path)
 {

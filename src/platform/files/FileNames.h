@@ -41,4 +41,9 @@ std::string parentFolder(const std::string& path);
 std::string lastName(const std::string& path);
 std::string pathIn(const std::string& folder, const std::string& name);
 
+// A path as a message shows it: escaped as any text the user gave
+// (escapedText), but for the backslashes that separate Windows' folders,
+// which stay as they were typed.
+std::string shownPath(const std::string& path);
+
 } // namespace biorhythm

@@ -1,5 +1,6 @@
 #include "platform/files/FileReplacement.h"
 
+#include "platform/files/FileNames.h"
 #include "platform/files/InPlaceFile.h"
 #include "platform/files/LinkDestination.h"
 #include "platform/files/PosixFileKind.h"
@@ -124,7 +125,7 @@ int reserveName(const std::string& name)
 } // namespace
 
 FileReplacement::FileReplacement(const std::string& path, OtherFiles others)
-    : shownPath_(escapedText(path)), file_(std::make_unique<SystemFile>())
+    : shownPath_(shownPath(path)), file_(std::make_unique<SystemFile>())
 {
     if (const std::optional<DescriptorPath> descriptorPath = descriptorPathBehind(path)) {
         if (others == OtherFiles::refused) {
@@ -173,7 +174,7 @@ FileReplacement::FileReplacement(const std::string& path, OtherFiles others)
 }
 
 FileReplacement::FileReplacement(const NewFileIn& place)
-    : shownPath_(escapedText(place.directory)), file_(std::make_unique<SystemFile>())
+    : shownPath_(shownPath(place.directory)), file_(std::make_unique<SystemFile>())
 {
     file_->target = place.directory + "/";
     if (!openTemporary(*file_, modeFor(nullptr))) {

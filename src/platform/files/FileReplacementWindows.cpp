@@ -6,7 +6,6 @@
 #include "platform/files/WindowsDeviceNames.h"
 
 #include "platform/signals/FatalSignals.h"
-#include "platform/text/EscapedText.h"
 
 // The C++ library may have defined either already.
 #ifndef WIN32_LEAN_AND_MEAN
@@ -113,7 +112,7 @@ HANDLE openInPlace(const std::wstring& path)
 } // namespace
 
 FileReplacement::FileReplacement(const std::string& path, OtherFiles others)
-    : shownPath_(escapedText(path)), file_(std::make_unique<SystemFile>())
+    : shownPath_(shownPath(path)), file_(std::make_unique<SystemFile>())
 {
     const std::optional<std::wstring> wide = wideFromUtf8(path);
     if (!wide) {
@@ -143,7 +142,7 @@ FileReplacement::FileReplacement(const std::string& path, OtherFiles others)
 }
 
 FileReplacement::FileReplacement(const NewFileIn& place)
-    : shownPath_(escapedText(place.directory)), file_(std::make_unique<SystemFile>())
+    : shownPath_(shownPath(place.directory)), file_(std::make_unique<SystemFile>())
 {
     if (const DWORD error = openTemporary(*file_, place.directory); error != ERROR_SUCCESS) {
         throwOpenFailure(windowsErrorText(error));

@@ -22,7 +22,7 @@ namespace {
 
 std::string shown(const std::string& path)
 {
-    return escapedText(path);
+    return shownPath(path);
 }
 
 // The first line of the file as the program would read it, or nothing when

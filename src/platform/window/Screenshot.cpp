@@ -32,7 +32,7 @@ std::string saveScreenshot(const EmulatedScreen& screen, const std::string& dire
 
 ScreenshotReport savedScreenshotReport(const std::string& saved)
 {
-    return ScreenshotReport{.message = "biorhythm: saved the screen as " + escapedText(saved),
+    return ScreenshotReport{.message = "biorhythm: saved the screen as " + shownPath(saved),
                             .title = "Saved " + escapedText(lastName(saved))};
 }
 

@@ -4,7 +4,6 @@
 #include "platform/files/FileNames.h"
 #include "platform/files/FileReplacement.h"
 #include "platform/files/SmallFile.h"
-#include "platform/text/EscapedText.h"
 
 #include <cstdint>
 #include <exception>
@@ -21,7 +20,7 @@ constexpr std::size_t largestSettingsFile = std::size_t{64} * 1024;
 
 std::string shown(const std::string& path)
 {
-    return escapedText(path);
+    return shownPath(path);
 }
 
 LoadedSettings withDefaults(const std::string& problem)

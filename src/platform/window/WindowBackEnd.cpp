@@ -1,5 +1,6 @@
 #include "platform/window/WindowBackEnd.h"
 
+#include "platform/files/FileNames.h"
 #include "platform/files/UserFolders.h"
 #include "platform/screen/EmulatedScreen.h"
 #include "platform/services/Clock.h"
@@ -363,7 +364,7 @@ void WindowBackEnd::saveScreen(const EmulatedScreen& screen)
         // The band is wide enough for the folder too: it keeps its end, the
         // file's name, when it must be shortened.
         constexpr std::string_view savedWord = "Saved ";
-        band = BandText{.text = std::string(savedWord) + escapedText(saved), .fixedLength = savedWord.size()};
+        band = BandText{.text = std::string(savedWord) + shownPath(saved), .fixedLength = savedWord.size()};
     } catch (const std::exception& error) {
         report = failedScreenshotReport(error.what());
         band = BandText{.text = report.message.substr(report.message.find(": ") + 2), .fixedLength = std::nullopt};
