@@ -55,9 +55,11 @@ def test_help_through_a_console_program(run):
         name = os.path.basename(program)
         folder = run.folder("console")
         # cmd runs the program in its console, its output redirected to a
-        # file, and waits for it, a GUI program too.
-        command = f'"{run.prefix.windows_path(program)}" --help > help.txt'
-        completed = run.prefix.run(["cmd", "/c", command], cwd=folder)
+        # file, and waits for it, a GUI program too. The program is named
+        # bare, found in cmd's current folder: Wine would escape the quotes
+        # a path with spaces needs, and cmd would not understand them.
+        command = f"{os.path.basename(program)} --help > {run.prefix.windows_path(folder)}\\help.txt"
+        completed = run.prefix.run(["cmd", "/c", command], cwd=os.path.dirname(program))
         check(completed.returncode == 0, f"cmd /c {command}: exit status {completed.returncode}: "
                                          f"{completed.stderr!r}")
         path = os.path.join(folder, "help.txt")

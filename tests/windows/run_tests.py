@@ -26,14 +26,15 @@ import time
 import traceback
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
+# After this folder: tests/e2e has modules of the same names.
+sys.path.insert(1, os.path.join(os.path.dirname(HERE), "e2e"))
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 
 import wine  # noqa: E402
 import xsession  # noqa: E402
 from xsession import TestFailure  # noqa: E402
 
-MODULES = ["shot_test", "console_test", "window_test", "install_test"]
+MODULES = ["shot_test", "console_test", "window_test", "msi_test"]
 SKIPPED = 77
 
 

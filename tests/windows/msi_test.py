@@ -1,6 +1,6 @@
 """The MSI under Wine's msiexec, silently: it puts every file that
 share/windows/package-files.txt names under Program Files\\biorhythm, a
-Start-menu shortcut for every user and an entry under installed programs;
+Start-menu shortcut and an entry under installed programs;
 the installed programs run; removing it takes all of that away and leaves
 nothing of it behind.
 """
@@ -28,17 +28,24 @@ def _files_of(folder):
                   for place, _, names in os.walk(folder) for name in names)
 
 
-def _ours(drive):
-    """Every file and folder of the drive whose name holds "biorhythm", the
-    Unix user's own folder left out (the programs' settings are the user's,
-    and no installer's to remove)."""
-    users = os.path.join(drive, "users")
+def _ours(run):
+    """Every file and folder of the prefix's drive C: whose name holds
+    "biorhythm", the programs' settings left out: those are the user's, and
+    no installer's to remove."""
+    drive = os.path.join(run.prefix.directory, "drive_c")
+    settings = os.path.join(run.prefix.application_data(), "biorhythm")
     found = []
     for place, folders, names in os.walk(drive):
-        if place == users:
-            folders[:] = [name for name in folders if name == "Public"]
         found += [os.path.join(place, name) for name in folders + names if "biorhythm" in name.lower()]
-    return sorted(found)
+    return sorted(path for path in found if path != settings and not path.startswith(settings + os.sep))
+
+
+def _shortcuts(run):
+    """The Start-menu shortcuts to the program: for every user where Windows
+    puts them (ProgramData), or where Wine 8's msiexec does, in the user's
+    own Start menu, with ALLUSERS set all the same."""
+    menu = os.sep.join(["", "Microsoft", "Windows", "Start Menu", "Programs", ""])
+    return [path for path in _ours(run) if path.endswith(".lnk") and menu in path]
 
 
 def _registry(run, key):
@@ -56,20 +63,23 @@ def test_install_and_remove(run):
     packages = glob.glob(os.path.join(run.windows_build, "biorhythm-*-windows-x64.msi"))
     check(len(packages) == 1, f"expected one MSI in {run.windows_build}, found {packages}")
     package = run.prefix.windows_path(packages[0])
-    drive = os.path.join(run.prefix.directory, "drive_c")
-    before = _ours(drive)
+    before = _ours(run)
     check(not _uninstall_entries(run) and _registry(run, PROGRAM_KEY) is None,
           "the prefix lists biorhythm as installed before the MSI ran")
 
     installed = run.prefix.run(["msiexec", "/i", package, "/qn"], timeout_seconds=INSTALL_SECONDS)
     check(installed.returncode == 0, f"msiexec /i: exit status {installed.returncode}: {installed.stderr!r}")
     folder = os.path.join(run.prefix.program_files(), "biorhythm")
-    check(os.path.isdir(folder), f"no {folder} after msiexec /i: {_ours(drive)}")
+    check(os.path.isdir(folder), f"no {folder} after msiexec /i: {_ours(run)}")
     check(_files_of(folder) == _package_files(),
           f"{folder} holds {_files_of(folder)}, expected {_package_files()}")
-    shortcuts = [path for path in _ours(drive) if path.endswith(".lnk")
-                 and os.sep.join(["Start Menu", "Programs"]) in path and os.sep + "users" + os.sep not in path]
-    check(len(shortcuts) == 1, f"expected one Start-menu shortcut for every user, found {shortcuts}")
+    shortcuts = _shortcuts(run)
+    check(len(shortcuts) == 1, f"expected one Start-menu shortcut, found {shortcuts}")
+    with open(shortcuts[0], "rb") as stream:
+        link = stream.read()
+    target = "Program Files\\biorhythm\\biorhythm.exe"
+    check(target.encode() in link or target.encode("utf-16-le") in link,
+          f"the shortcut {shortcuts[0]} does not lead to C:\\{target}")
     entries = _uninstall_entries(run)
     check(len(entries) == 1, f"expected one entry under installed programs, found {entries}")
 
@@ -85,6 +95,6 @@ def test_install_and_remove(run):
 
     removed = run.prefix.run(["msiexec", "/x", package, "/qn"], timeout_seconds=INSTALL_SECONDS)
     check(removed.returncode == 0, f"msiexec /x: exit status {removed.returncode}: {removed.stderr!r}")
-    check(_ours(drive) == before, f"left behind after msiexec /x: {sorted(set(_ours(drive)) - set(before))}")
+    check(_ours(run) == before, f"left behind after msiexec /x: {sorted(set(_ours(run)) - set(before))}")
     check(not _uninstall_entries(run), f"still under installed programs: {_uninstall_entries(run)}")
     check(_registry(run, PROGRAM_KEY) is None, f"{PROGRAM_KEY} is still there: {_registry(run, PROGRAM_KEY)}")
