@@ -1,9 +1,10 @@
 # Lays out the files of the MSI and the zip in STAGE, as package-files.txt
 # lists them: the programs and SDL2.dll from BUILD_DIR, the README and the
 # licences with Windows line ends, so that Notepad of any version shows
-# them as lines.
+# them as lines. The programs are stripped of their symbols, as the Debian
+# package's are: less than half the bytes.
 #   cmake -DSTAGE=... -DBUILD_DIR=... -DSOURCE_DIR=... -DSDL2_DLL=... -DSDL2_LICENSE=... -DREADME=...
-#         -P stage-package.cmake
+#         -DSTRIP=... -P stage-package.cmake
 function(copy_text source destination)
   file(READ ${source} text)
   string(REPLACE "\r\n" "\n" text "${text}")
@@ -14,7 +15,10 @@ endfunction()
 set(windows_dir ${SOURCE_DIR}/share/windows)
 file(REMOVE_RECURSE ${STAGE})
 file(MAKE_DIRECTORY ${STAGE}/licences)
-file(COPY ${BUILD_DIR}/biorhythm.exe ${BUILD_DIR}/biorhythm-shot.exe ${SDL2_DLL} DESTINATION ${STAGE})
+file(COPY ${SDL2_DLL} DESTINATION ${STAGE})
+foreach(program biorhythm biorhythm-shot)
+  execute_process(COMMAND ${STRIP} -o ${STAGE}/${program}.exe ${BUILD_DIR}/${program}.exe COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
 copy_text(${README} ${STAGE}/README.txt)
 copy_text(${SOURCE_DIR}/LICENSE ${STAGE}/LICENSE.txt)
 copy_text(${SDL2_LICENSE} ${STAGE}/licences/SDL2.txt)

@@ -9,6 +9,7 @@
 #include "platform/signals/FatalSignals.h"
 #include "platform/window/RememberedBirthDate.h"
 #include "platform/window/WindowBackEnd.h"
+#include "platform/window/WindowEntry.h"
 
 #include <cstdio>
 #include <cstdlib>
