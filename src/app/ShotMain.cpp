@@ -83,6 +83,7 @@ int main(int argc, char** argv)
         services, [&refusedSinceLastChart](const ChartShown&) { refusedSinceLastChart = false; },
         [&refusedSinceLastChart](const DateRefusal& refusal) {
             std::fprintf(stderr, "%s\n", refusalMessage("biorhythm-shot", refusal).c_str());
+            std::fflush(stderr);
             refusedSinceLastChart = true;
         });
     try {

@@ -7,6 +7,7 @@
 #include "platform/services/ConsoleStreams.h"
 #include "platform/services/StandardServices.h"
 #include "platform/signals/FatalSignals.h"
+#include "platform/window/ProgramEntry.h"
 #include "platform/window/RememberedBirthDate.h"
 #include "platform/window/WindowBackEnd.h"
 #include "platform/window/WindowEntry.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
         [&backEnd, &services](const DateRefusal& refusal) {
             std::string message = refusalMessage("biorhythm", refusal);
             std::fprintf(stderr, "%s\n", message.c_str());
+            std::fflush(stderr);
             backEnd.showRefusal(std::move(message), services.keys().readCount());
         });
 }

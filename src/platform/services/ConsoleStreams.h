@@ -6,8 +6,10 @@ namespace biorhythm {
 // show right where they are a console. On Windows the console is told to
 // read the program's bytes as UTF-8 (its code page), and its own code page
 // is put back as the program ends, a fatal signal's ending too; a file or a
-// pipe gets the UTF-8 bytes as they are. Nothing on other systems, whose
-// terminals read UTF-8 already.
+// pipe gets the UTF-8 bytes as they are. A console's streams are then
+// fully buffered, so that each character reaches it whole: whatever is
+// written there must be flushed (std::fflush) once a message is whole.
+// Nothing on other systems, whose terminals read UTF-8 already.
 void showUtf8OnConsole();
 
 // For the window program, which Windows starts without a console of its

@@ -8,6 +8,10 @@
 #endif
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,9 +21,44 @@ namespace {
 
 UINT codePageFound = 0;
 
+// Called by a fatal signal's ending, on its own thread: the streams' locks
+// may be held by another, so nothing is flushed.
 void putBackCodePage()
 {
     SetConsoleOutputCP(codePageFound);
+}
+
+// At the program's end the streams are flushed only after this: what they
+// still hold goes out first, read as UTF-8.
+void flushAndPutBackCodePage()
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    putBackCodePage();
+}
+
+bool isConsole(DWORD which)
+{
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(which), &mode) != 0;
+}
+
+// The C library hands a console in text mode each character converted by
+// its own locale, and an unbuffered stream each byte in a call of its own,
+// which the console decodes alone: either way a character of more than one
+// byte arrives broken. In binary mode, fully buffered, the bytes go whole
+// to the console, which reads them in its code page, and every message is
+// flushed once it is written (a console takes a line feed alone for a new
+// line).
+void writeWholeBytes(std::FILE* stream, DWORD which)
+{
+    constexpr std::size_t bufferSize = 64 * 1024;
+    static std::array<std::array<char, bufferSize>, 2> buffers{};
+    if (!isConsole(which)) {
+        return;
+    }
+    _setmode(_fileno(stream), _O_BINARY);
+    std::setvbuf(stream, buffers[which == STD_OUTPUT_HANDLE ? 0 : 1].data(), _IOFBF, bufferSize);
 }
 
 // Whether the standard handle goes somewhere already: a file, a pipe, a
@@ -51,11 +90,16 @@ void showUtf8OnConsole()
 {
     const UINT found = GetConsoleOutputCP();
     // Zero where the program has no console.
-    if (found == 0 || found == CP_UTF8 || SetConsoleOutputCP(CP_UTF8) == 0) {
+    if (found == 0) {
+        return;
+    }
+    writeWholeBytes(stdout, STD_OUTPUT_HANDLE);
+    writeWholeBytes(stderr, STD_ERROR_HANDLE);
+    if (found == CP_UTF8 || SetConsoleOutputCP(CP_UTF8) == 0) {
         return;
     }
     codePageFound = found;
-    std::atexit(putBackCodePage);
+    std::atexit(flushAndPutBackCodePage);
     takeFatalSignals();
     putBackOnSignal(putBackCodePage);
 }

@@ -33,6 +33,7 @@ constexpr Uint32 closingGrace_ms = 30;
                                    .waylandDisplay = std::getenv("WAYLAND_DISPLAY"),
                                    .videoDriver = std::getenv("SDL_VIDEODRIVER")};
     std::fputs(displayFailureMessage(reason, settings).c_str(), stderr);
+    std::fflush(stderr);
     throw ProgramFailure(FailureCode::invalidArgument);
 }
 
