@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <string_view>
 
 namespace biorhythm {
 
@@ -19,6 +20,11 @@ void prepareVideo();
 // Why no window can open, found before SDL starts its video (which would
 // crash there); empty when nothing is known against it.
 std::string displayRefusal();
+
+// The line for standard error when no window can be opened, for SDL's
+// `reason`: on Linux with the displays that were tried (DISPLAY,
+// WAYLAND_DISPLAY), which Windows does not have.
+std::string windowFailureMessage(std::string_view reason);
 
 // Starts SDL's video subsystem; false, with SDL's error set, when it could
 // not start.

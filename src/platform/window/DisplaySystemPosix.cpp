@@ -1,6 +1,7 @@
 #include "platform/window/DisplaySystem.h"
 
 #include "platform/window/ComposeCache.h"
+#include "platform/window/DisplayFailureMessage.h"
 #include "platform/window/DisplayLoss.h"
 #include "platform/window/WaylandLog.h"
 #include "platform/window/WaylandSeatProbe.h"
@@ -44,6 +45,14 @@ void prepareVideo()
 std::string displayRefusal()
 {
     return keepWaylandFromASeatlessCompositor();
+}
+
+std::string windowFailureMessage(std::string_view reason)
+{
+    const DisplaySettings settings{.display = std::getenv("DISPLAY"),
+                                   .waylandDisplay = std::getenv("WAYLAND_DISPLAY"),
+                                   .videoDriver = std::getenv("SDL_VIDEODRIVER")};
+    return displayFailureMessage(reason, settings);
 }
 
 bool startVideo()

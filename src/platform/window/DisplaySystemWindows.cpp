@@ -1,5 +1,7 @@
 #include "platform/window/DisplaySystem.h"
 
+#include "platform/text/EscapedText.h"
+
 namespace biorhythm {
 
 // The window is sized and drawn in the monitor's device pixels, as on
@@ -15,6 +17,12 @@ void prepareVideo()
 std::string displayRefusal()
 {
     return {};
+}
+
+std::string windowFailureMessage(std::string_view reason)
+{
+    const std::string shownReason = reason.empty() ? std::string("no reason given") : escapedText(reason);
+    return "biorhythm: cannot open a window: " + shownReason + "\n";
 }
 
 bool startVideo()

@@ -2,7 +2,6 @@
 
 #include "platform/screen/EmulatedScreen.h"
 #include "platform/window/ColourRamp.h"
-#include "platform/window/DisplayFailureMessage.h"
 #include "platform/window/DisplaySystem.h"
 #include "platform/window/HelpOverlay.h"
 #include "platform/window/NoticeBand.h"
@@ -29,10 +28,7 @@ constexpr Uint32 closingGrace_ms = 30;
 // standard error says why, for whoever has to mend the setup.
 [[noreturn]] void failToOpen(std::string_view reason)
 {
-    const DisplaySettings settings{.display = std::getenv("DISPLAY"),
-                                   .waylandDisplay = std::getenv("WAYLAND_DISPLAY"),
-                                   .videoDriver = std::getenv("SDL_VIDEODRIVER")};
-    std::fputs(displayFailureMessage(reason, settings).c_str(), stderr);
+    std::fputs(windowFailureMessage(reason).c_str(), stderr);
     std::fflush(stderr);
     throw ProgramFailure(FailureCode::invalidArgument);
 }
