@@ -30,6 +30,12 @@ CASES = [
     ("a birth date in letters beyond ASCII", TODAY, ["9\u00b015\u00b073"], 0),
     ("a refusal quoting letters beyond ASCII", TODAY, ["9\u00b015\u00b073.5"], REFUSED),
     ("a refusal quoting a control byte", TODAY, ["9\x1b]2;x\x0715"], REFUSED),
+    # Wine writes the Windows command line from these words, quoting them,
+    # and the program must split it back into the same words: blanks inside
+    # one, quotes and backslashes, an empty one.
+    ("a birth date of three words in one argument", TODAY, ["9 15 73"], 0),
+    ("a refusal quoting quotes and backslashes", [*TODAY, "--keys", r'y\\"1 5" 1988\\\r'], ["9-15-73"], REFUSED),
+    ("an empty argument before the birth date", TODAY, ["", "9-15-73"], 0),
     ("the 4:3 picture", [*TODAY, "--aspect"], ["9-15-73"], 0),
     ("high contrast, twice the size", [*TODAY, "--palette", "high-contrast", "--scale", "2"], ["9-15-73"], 0),
     ("an unknown option", ["--no-such-option"], ["9-15-73"], 2),
