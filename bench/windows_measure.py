@@ -31,8 +31,10 @@ usage: bench/windows_measure.py [--build WINDOWS_BUILD] [--runs N]
 
 import argparse
 import ctypes
+import json
 import os
 import platform
+import shlex
 import shutil
 import statistics
 import subprocess
@@ -47,7 +49,7 @@ sys.path.insert(0, os.path.join(REPOSITORY, "tests", "e2e"))
 sys.path.insert(0, os.path.join(REPOSITORY, "tests", "windows"))
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 
-import measure  # noqa: E402  (its interleaved hyperfine rounds)
+import measure  # noqa: E402  (its hyperfine rounds' settling work)
 import pictures  # noqa: E402  (the window tests' screen comparison)
 import wine  # noqa: E402  (the Wine tests' prefix)
 import xsession  # noqa: E402  (their private X server with a window manager)
@@ -91,6 +93,34 @@ def ensure_hyperfine():
                    check=True, env=environment)
 
 
+def interleaved_times(commands, environment, work, runs):
+    """Seconds of each run of each named command, as bench/measure.py takes
+    them: hyperfine in rounds of a few runs of every command, each round
+    after the same settling work and with the commands in an order turned
+    by one place from the round before, so that all meet the same moments
+    of the machine. hyperfine runs the commands with `environment`; a
+    failing one stops the measurement with what hyperfine said."""
+    times = {name: [] for name in commands}
+    results = os.path.join(work, "hyperfine.json")
+    names = list(commands)
+    for number in range(max(1, -(-runs // measure.ROUND_RUNS))):
+        arguments = ["hyperfine", "--shell=none", "--warmup", "3" if number == 0 else "1",
+                     "--runs", str(measure.ROUND_RUNS), "--style", "none", "--export-json", results,
+                     "--command-name", measure.SETTLING_NAME, shlex.join(measure.SETTLING_COMMAND)]
+        turn = number % len(names)
+        for name in names[turn:] + names[:turn]:
+            arguments += ["--command-name", name, shlex.join(commands[name])]
+        completed = subprocess.run(arguments, cwd=work, env=environment, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        if completed.returncode != 0:
+            raise RuntimeError(f"hyperfine failed ({completed.returncode}): {completed.stderr.strip()}")
+        with open(results) as stream:
+            for entry in json.load(stream)["results"]:
+                if entry["command"] != measure.SETTLING_NAME:
+                    times[entry["command"]] += entry["times"]
+    return times
+
+
 def measure_processes(prefix, shot, console, work, runs):
     """Median whole-process times in ms of biorhythm-shot.exe and the
     minimal console program, each started by wine64."""
@@ -99,15 +129,7 @@ def measure_processes(prefix, shot, console, work, runs):
                                prefix.windows_path(os.path.join(work, "chart.png")), BIRTH_DATE],
         "minimal_console.exe": [wine.WINE, console],
     }
-    # hyperfine hands its environment on to the commands: the prefix's.
-    saved = dict(os.environ)
-    os.environ.clear()
-    os.environ.update(prefix.environment())
-    try:
-        times = measure.interleaved_times(commands, work, runs)
-    finally:
-        os.environ.clear()
-        os.environ.update(saved)
+    times = interleaved_times(commands, prefix.environment(), work, runs)
     return {name: statistics.median(values) * 1000 for name, values in times.items()}, len(times[next(iter(times))])
 
 
