@@ -1,9 +1,9 @@
 #include "platform/files/FileReplacement.h"
 
 #include "platform/files/FileNames.h"
+#include "platform/files/ScratchFolder.h"
 #include "platform/files/TemporaryFiles.h"
 #include "platform/files/WideText.h"
-#include "platform/files/WindowsScratch.h"
 
 #include <gtest/gtest.h>
 

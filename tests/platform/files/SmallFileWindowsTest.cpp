@@ -1,9 +1,9 @@
 #include "platform/files/SmallFile.h"
 
 #include "platform/files/FileNames.h"
+#include "platform/files/ScratchFolder.h"
 #include "platform/files/TextFile.h"
 #include "platform/files/WideText.h"
-#include "platform/files/WindowsScratch.h"
 #include "runtime/ProgramFailure.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "platform/files/UserFolders.h"
 
 #include "platform/files/FileNames.h"
-#include "platform/files/WindowsScratch.h"
+#include "platform/files/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/files/WindowsScratch.h"
+#include "platform/files/ScratchFolder.h"
 
 #include "platform/files/WideText.h"
 
