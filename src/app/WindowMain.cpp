@@ -7,7 +7,6 @@
 #include "platform/services/ConsoleStreams.h"
 #include "platform/services/StandardServices.h"
 #include "platform/signals/FatalSignals.h"
-#include "platform/window/ProgramEntry.h"
 #include "platform/window/RememberedBirthDate.h"
 #include "platform/window/WindowBackEnd.h"
 #include "platform/window/WindowEntry.h"

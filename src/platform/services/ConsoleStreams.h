@@ -18,7 +18,8 @@ void showUtf8OnConsole();
 // sends there standard output and standard error that were not redirected
 // to a file or a pipe, so that --help, --version and the messages reach
 // whoever typed the command. Without a console nothing changes and nothing
-// fails. Nothing on other systems.
+// fails; its input is taken too, where none was given, for the
+// display-failure screen's key. Nothing on other systems.
 void attachParentConsole();
 
 } // namespace biorhythm

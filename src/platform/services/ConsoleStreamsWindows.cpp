@@ -70,14 +70,16 @@ bool handleInUse(DWORD which)
 }
 
 // The C library's stream and the system's standard handle both on the
-// console's output.
+// console's input or output.
 void sendToConsole(std::FILE* stream, DWORD which)
 {
+    const bool input = which == STD_INPUT_HANDLE;
+    const wchar_t* const device = input ? L"CONIN$" : L"CONOUT$";
     std::FILE* reopened = nullptr;
-    if (freopen_s(&reopened, "CONOUT$", "w", stream) != 0) {
+    if (_wfreopen_s(&reopened, device, input ? L"r" : L"w", stream) != 0) {
         return;
     }
-    const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    const HANDLE console = CreateFileW(device, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                        nullptr, OPEN_EXISTING, 0, nullptr);
     if (console != INVALID_HANDLE_VALUE) {
         SetStdHandle(which, console);
@@ -106,10 +108,15 @@ void showUtf8OnConsole()
 
 void attachParentConsole()
 {
+    const bool inputInUse = handleInUse(STD_INPUT_HANDLE);
     const bool outputInUse = handleInUse(STD_OUTPUT_HANDLE);
     const bool errorInUse = handleInUse(STD_ERROR_HANDLE);
-    if ((outputInUse && errorInUse) || AttachConsole(ATTACH_PARENT_PROCESS) == 0) {
+    if ((inputInUse && outputInUse && errorInUse) || AttachConsole(ATTACH_PARENT_PROCESS) == 0) {
         return;
+    }
+    // The display-failure screen waits for a key there.
+    if (!inputInUse) {
+        sendToConsole(stdin, STD_INPUT_HANDLE);
     }
     if (!outputInUse) {
         sendToConsole(stdout, STD_OUTPUT_HANDLE);
