@@ -1,10 +1,12 @@
 """--help and --version of both Windows programs reach whoever started them:
-a pipe, and a file that a console program (cmd) redirects their output to.
+a pipe, a file that a console program (cmd) redirects their output to, and
+the console of cmd on a terminal.
 biorhythm.exe is a GUI program, so this is its console attached or its
 inherited handles used; biorhythm-shot.exe is a console program.
 """
 
 import os
+import re
 import subprocess
 
 from xsession import check
@@ -66,3 +68,24 @@ def test_help_through_a_console_program(run):
         check(os.path.exists(path), f"cmd /c {command} wrote no help.txt: {completed.stdout!r}")
         with open(path, "rb") as stream:
             _check_help(f"{name} in cmd", _text(stream.read()), _linux(linux_program, "--help"))
+
+
+def _terminal_text(shown):
+    """What a terminal shows of Wine's console output: its moves to the right
+    as blanks, its other escape sequences and carriage returns left out."""
+    text = shown.decode("utf-8", errors="backslashreplace")
+    text = re.sub(r"\x1b\[(\d*)C", lambda move: " " * int(move.group(1) or 1), text)
+    return re.sub(r"\x1b\[[0-9;?]*[A-Za-z]|\x1b\][^\x07]*\x07|\r", "", text)
+
+
+def test_help_on_the_console_it_was_started_from(run):
+    # cmd on a terminal has a console; biorhythm.exe, a GUI program, has
+    # none of its own and must write to cmd's.
+    for program, linux_program in _programs(run):
+        name = os.path.basename(program)
+        status, shown = run.prefix.run_on_terminal(["cmd", "/c", name, "--help"], cwd=os.path.dirname(program))
+        text = _terminal_text(shown)
+        check(status == 0, f"{name} --help on cmd's console: exit status {status}: {text[-500:]!r}")
+        start = text.find("usage: ")
+        check(start >= 0, f"{name} --help showed no usage on cmd's console: {text[-500:]!r}")
+        _check_help(f"{name} on cmd's console", text[start:].rstrip() + "\n", _linux(linux_program, "--help"))

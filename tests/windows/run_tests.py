@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""The Windows programs under Wine: one X server with a window manager and
-one Wine prefix for the whole run, made once, then every test of the modules
-below in turn. The tests run one after another, not side by side: they share
-the prefix, and with it %APPDATA% and the Pictures folder.
+"""The Windows programs under Wine: one X server and one Wine prefix for the
+whole run, made once, then every test of the modules below in turn. The
+tests run one after another, not side by side: they share the prefix, and
+with it %APPDATA% and the Pictures folder.
 
 Each test is a function test_NAME(run) of one of MODULES; it fails by raising
 TestFailure (xsession.check). The last line is "wine: N passed, N failed".
@@ -36,6 +36,18 @@ from xsession import TestFailure  # noqa: E402
 
 MODULES = ["shot_test", "console_test", "window_test", "msi_test"]
 SKIPPED = 77
+
+
+class WineSession(xsession.XSession):
+    """Xvfb without a window manager: Windows has none, and Wine then places
+    and sizes its windows itself, as Windows does. Under openbox a window
+    that turns to full screen may keep its size with the full-screen state
+    set (the window manager sees the size Wine fixes for a window without a
+    resizable frame before the new one), now and then, which is openbox's
+    and Wine's race, not the program's."""
+
+    def _start_window_manager(self):
+        pass
 
 
 class Run:
@@ -101,7 +113,7 @@ def main():
     try:
         # Wine's own windows (none are expected) and the programs' appear on
         # this one display.
-        with xsession.XSession() as session:
+        with WineSession() as session:
             with wine.WinePrefix(os.path.join(windows_build, "wine", "prefix"), session.display) as prefix:
                 passed, failed = run_all(tests, Run(windows_build, linux_build, prefix, session, scratch))
     except TestFailure as failure:

@@ -30,6 +30,17 @@ class WineWindow(xsession.WindowProgram):
     def output(self):
         return super().output().replace("\r\n", "\n")
 
+    def capture(self):
+        """The window's pixels. Wine maps the window anew as it goes to full
+        screen and back, and xwd fails on a window that is not mapped: that
+        capture is taken again."""
+        def dump():
+            completed = self.session.run(["xwd", "-silent", "-id", str(self.window)], check_status=False)
+            return completed.stdout if completed.returncode == 0 else None
+        data = wait_until(dump, xsession.SCREEN_SECONDS)
+        check(data is not None, f"no capture of the window within {xsession.SCREEN_SECONDS} s. {self.report()}")
+        return pictures.read_xwd(data)
+
 
 def _shots(run, name, keys, options=()):
     """The Linux build's screen after `keys` typed on the entry screen."""
@@ -40,6 +51,15 @@ def _shots(run, name, keys, options=()):
 def _keep(run, name):
     os.makedirs(run.captures, exist_ok=True)
     return os.path.join(run.captures, f"wine-{name}-actual.ppm")
+
+
+def _state(run, window):
+    """The window's full-screen state as Wine announces it, and the settings
+    kept: for a failure's message."""
+    state = run.session.run(["xprop", "-id", window.window, "_NET_WM_STATE"], check_status=False)
+    path = _settings_path(run)
+    settings = open(path, encoding="utf-8").read() if os.path.exists(path) else "none"
+    return f"{state.stdout.decode(errors='replace').strip()}; the settings: {settings!r}"
 
 
 def _settings_path(run):
@@ -104,7 +124,6 @@ def test_full_screen_screenshot_and_settings(run):
     pictures_folder = run.prefix.pictures()
     check(os.path.isdir(pictures_folder), f"Wine gave no Pictures folder at {pictures_folder}")
     saved_before = set(os.listdir(pictures_folder))
-
     window = WineWindow(run)
     window.find_window()
     size = window.size()
@@ -113,7 +132,7 @@ def test_full_screen_screenshot_and_settings(run):
 
     window.key("F11")
     check(wait_until(lambda: window.size() == run.session.size, xsession.SCREEN_SECONDS),
-          f"F11: the window is {window.size()}, not the screen's {run.session.size}")
+          f"F11: the window is {window.size()}, not the screen's {run.session.size}; {_state(run, window)}")
     window.wait_for_screen(ega, "the chart in full screen", keep_as=_keep(run, "full-screen"))
     window.key("alt+Return")
     check(wait_until(lambda: window.size() == size, xsession.SCREEN_SECONDS),

@@ -9,11 +9,15 @@ the start of each run.
 """
 
 import os
+import fcntl
 import pwd
+import select
 import shutil
 import signal
+import struct
 import subprocess
 import tempfile
+import termios
 import threading
 import time
 
@@ -29,6 +33,8 @@ PREFIX_SECONDS = 180
 PROGRAM_SECONDS = 60
 SERVER_STOP_SECONDS = 30
 PIPE_END_SECONDS = 10
+TERMINAL_ROWS = 60
+TERMINAL_COLUMNS = 200
 
 
 def _read(stream):
@@ -156,6 +162,43 @@ class WinePrefix:
                                   f"its output: {_tail(_read(output))}; its errors: {_tail(_read(errors))}")
             written = reader.finish() if piped else _read(output)
             return subprocess.CompletedProcess(process.args, status, written, _read(errors))
+
+    def run_on_terminal(self, command, timeout_seconds=PROGRAM_SECONDS, cwd=None):
+        """Runs `command` under Wine on a pseudo-terminal of its own, where
+        Wine gives a console program a console; returns its status and what
+        the terminal showed, as bytes with the console's escape sequences."""
+        controller, terminal = os.openpty()
+        # Wide enough that the console wraps none of the programs' lines.
+        fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", TERMINAL_ROWS, TERMINAL_COLUMNS, 0, 0))
+        try:
+            process = self.start(command, cwd=cwd, stdin=terminal, stdout=terminal, stderr=terminal)
+        finally:
+            os.close(terminal)
+        shown = b""
+        deadline = time.monotonic() + timeout_seconds
+        try:
+            # Until the program has ended and nothing more comes, or the
+            # terminal's last writer closes it.
+            while True:
+                if time.monotonic() >= deadline:
+                    process.kill()
+                    process.wait()
+                    raise TestFailure(f"{' '.join(command)} on a terminal under Wine did not end within "
+                                      f"{timeout_seconds} s; it showed {_tail(shown)}")
+                if not select.select([controller], [], [], 0.2)[0]:
+                    if process.poll() is not None:
+                        break
+                    continue
+                try:
+                    chunk = os.read(controller, 65536)
+                except OSError:  # every writer has closed the terminal
+                    break
+                if not chunk:
+                    break
+                shown += chunk
+        finally:
+            os.close(controller)
+        return process.wait(), shown
 
     def user_folder(self):
         """drive_c/users/NAME, the folder of the Unix user Wine runs as."""
