@@ -2,11 +2,8 @@
 
 #include <windows.h>
 
-#include <shellapi.h>
-
 #include <climits>
 #include <cwchar>
-#include <memory>
 
 namespace biorhythm {
 
@@ -29,27 +26,39 @@ std::string utf8FromWide(const wchar_t* text)
     return narrow;
 }
 
-struct LocalMemoryRelease {
-    void operator()(wchar_t** memory) const noexcept { LocalFree(static_cast<HLOCAL>(memory)); }
+// What msvcrt's __wgetmainargs takes besides: whether new fails as
+// malloc does, which it leaves as the program set it.
+struct StartupInformation {
+    int newMode = 0;
 };
 
 } // namespace
 
-// The system splits the line as the C runtime would have split argv, with
-// the same quotes and backslashes. Should it fail, argv is all there is.
+// msvcrt.dll's own splitter, the one that made argv, for the same line in
+// UTF-16. It is not in MinGW's public headers.
+extern "C" int __wgetmainargs(int* count, wchar_t*** arguments, wchar_t*** environment, int expandWildcards,
+                              StartupInformation* startup);
+
+// The C runtime splits the UTF-16 line as it split argv, with the same
+// quotes and backslashes, and no wildcards expanded. shell32's
+// CommandLineToArgvW would do the same, but loading shell32 and all it
+// brings costs a console program under Wine more than everything else it
+// does. Should the split fail, argv is all there is.
 std::vector<std::string> ProgramArguments::systemArguments(int argc, const char* const* argv)
 {
     int count = 0;
-    const std::unique_ptr<wchar_t*, LocalMemoryRelease> split(CommandLineToArgvW(GetCommandLineW(), &count));
+    wchar_t** split = nullptr;
+    wchar_t** environment = nullptr;
+    StartupInformation startup;
     std::vector<std::string> texts;
-    if (!split) {
+    if (__wgetmainargs(&count, &split, &environment, 0, &startup) < 0 || split == nullptr) {
         for (int index = 1; index < argc; ++index) {
             texts.emplace_back(argv[index]);
         }
         return texts;
     }
     for (int index = 1; index < count; ++index) {
-        texts.push_back(utf8FromWide(split.get()[index]));
+        texts.push_back(utf8FromWide(split[index]));
     }
     return texts;
 }
