@@ -3,6 +3,7 @@
 #include "app/ProgramVersion.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace biorhythm {
@@ -24,42 +25,70 @@ constexpr std::optional<InfoRequest> infoRequest(std::string_view commandLine)
     return std::nullopt;
 }
 
-inline constexpr const char* windowUsage =
-    "usage: biorhythm [BIRTHDATE]\n"
-    "       biorhythm -h | --help | -V | --version\n"
-    "\n"
-    "Charts the Physical (23 days), Intellectual (33 days) and Emotional (28 days)\n"
-    "cycles over 39 days in a window.\n"
-    "\n"
-    "BIRTHDATE is month, day and year separated by any single non-digit\n"
-    "(9-15-73, 9 15 73, 09/15/1973; a year below 100 is in the 1900s); today is\n"
-    "then charted at once. Without it, the first line of the file \"bio\" in the\n"
-    "current directory is the birth date, else that of the birth date Ctrl+B kept\n"
-    "($XDG_CONFIG_HOME/biorhythm/bio); without either, the entry screen asks for\n"
-    "the birth date and the date to chart (Enter alone: today). A date that cannot\n"
-    "be charted is named on standard error with the reason, and asked for again;\n"
-    "the window's title shows the same line until the next key is read.\n"
-    "\n"
-    "Keys: at \"Chart NEW date (Y/N)?\" y charts another date, n ends. While typing\n"
-    "a date, Backspace or Left removes a character, Esc the line, Enter ends it.\n"
-    "The window keeps these keys for itself:\n"
-    "  Alt+Enter, F11             full screen, or back to the window\n"
-    "  Ctrl+F11                   scaling: sharp 4:3, whole rows, whole pixels\n"
-    "  Ctrl+F10                   colours: EGA, or high contrast\n"
-    "  Ctrl+V, Shift+Insert       type the clipboard's first line (the middle\n"
-    "                             button: the selection's)\n"
-    "  Ctrl+F5, Print Screen      save the screen as a PNG file (into\n"
-    "                             $XDG_PICTURES_DIR, else ~/Pictures, else here)\n"
-    "  Ctrl+B                     keep the chart's birth date for the next start,\n"
-    "                             or forget it\n"
-    "  Ctrl+F1                    these keys, until the next key\n"
-    "  Ctrl+Q                     end the program, as closing the window does\n"
-    "Full screen, the scaling, the palette and the window's size and place are\n"
-    "kept in $XDG_CONFIG_HOME/biorhythm/settings (else\n"
-    "~/.config/biorhythm/settings).\n"
-    "\n"
-    "Exit status: 0 after n, Ctrl+Q or a closed window, 1 when no window could be\n"
-    "opened, 128 + the signal number when a signal ended it.";
+// The folders the help names, in the words of the system the program was
+// built for.
+struct HelpFolders {
+    // The birth date Ctrl+B keeps, in parentheses.
+    const char* rememberedBirthDate;
+    // Where Ctrl+F5 saves, the rest of its line in parentheses.
+    const char* pictures;
+    // Where the window's settings are kept, to the end of the sentence.
+    const char* settings;
+};
+constexpr HelpFolders helpFolders()
+{
+#ifdef _WIN32
+    return {.rememberedBirthDate = "(%APPDATA%\\biorhythm\\bio)",
+            .pictures = "(into\n                             Pictures, else the user's folder, else here)",
+            .settings = "kept in %APPDATA%\\biorhythm\\settings."};
+#else
+    return {.rememberedBirthDate = "($XDG_CONFIG_HOME/biorhythm/bio)",
+            .pictures = "(into\n                             $XDG_PICTURES_DIR, else ~/Pictures, else here)",
+            .settings = "kept in $XDG_CONFIG_HOME/biorhythm/settings (else\n~/.config/biorhythm/settings)."};
+#endif
+}
+
+inline std::string windowUsage()
+{
+    constexpr HelpFolders folders = helpFolders();
+    return std::string("usage: biorhythm [BIRTHDATE]\n"
+                       "       biorhythm -h | --help | -V | --version\n"
+                       "\n"
+                       "Charts the Physical (23 days), Intellectual (33 days) and Emotional (28 days)\n"
+                       "cycles over 39 days in a window.\n"
+                       "\n"
+                       "BIRTHDATE is month, day and year separated by any single non-digit\n"
+                       "(9-15-73, 9 15 73, 09/15/1973; a year below 100 is in the 1900s); today is\n"
+                       "then charted at once. Without it, the first line of the file \"bio\" in the\n"
+                       "current directory is the birth date, else that of the birth date Ctrl+B kept\n")
+           + folders.rememberedBirthDate
+           + "; without either, the entry screen asks for\n"
+             "the birth date and the date to chart (Enter alone: today). A date that cannot\n"
+             "be charted is named on standard error with the reason, and asked for again;\n"
+             "the window's title shows the same line until the next key is read.\n"
+             "\n"
+             "Keys: at \"Chart NEW date (Y/N)?\" y charts another date, n ends. While typing\n"
+             "a date, Backspace or Left removes a character, Esc the line, Enter ends it.\n"
+             "The window keeps these keys for itself:\n"
+             "  Alt+Enter, F11             full screen, or back to the window\n"
+             "  Ctrl+F11                   scaling: sharp 4:3, whole rows, whole pixels\n"
+             "  Ctrl+F10                   colours: EGA, or high contrast\n"
+             "  Ctrl+V, Shift+Insert       type the clipboard's first line (the middle\n"
+             "                             button: the selection's)\n"
+             "  Ctrl+F5, Print Screen      save the screen as a PNG file "
+           + folders.pictures
+           + "\n"
+             "  Ctrl+B                     keep the chart's birth date for the next start,\n"
+             "                             or forget it\n"
+             "  Ctrl+F1                    these keys, until the next key\n"
+             "  Ctrl+Q                     end the program, as closing the window does\n"
+             "Full screen, the scaling, the palette and the window's size and place are\n"
+           + folders.settings
+           + "\n"
+             "\n"
+             "Exit status: 0 after n, Ctrl+Q or a closed window, 1 when no window could be\n"
+             "opened, 128 + the signal number when a signal ended it.";
+}
 
 // Printed after the usage of biorhythm-shot.
 inline constexpr const char* shotDetails =
@@ -84,7 +113,7 @@ inline constexpr const char* shotDetails =
     "                       palette indices are the colour numbers either way\n"
     "  --bio-file FILE      the birth date's file where ARGUMENT gives none and the\n"
     "                       current directory has no \"bio\" (as the window reads\n"
-    "                       $XDG_CONFIG_HOME/biorhythm/bio); never read otherwise\n"
+    "                       the one Ctrl+B keeps); never read otherwise\n"
     "  --out FILE.png       where the picture goes (required); - for standard output\n"
     "  -h, --help           this text, and nothing else\n"
     "  -V, --version        the version, and nothing else (only as the one argument)\n"

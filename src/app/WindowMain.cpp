@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     const std::string commandLine = joinArguments(ProgramArguments(argc, argv).arguments());
     if (const std::optional<InfoRequest> request = infoRequest(commandLine)) {
         if (*request == InfoRequest::usage) {
-            std::puts(windowUsage);
+            std::puts(windowUsage().c_str());
         } else {
             std::printf("biorhythm %s\n", programVersion);
         }

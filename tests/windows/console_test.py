@@ -36,6 +36,10 @@ def _check_help(name, shown, linux_help):
     # The whole text, not its first lines only: it ends with the statuses.
     check("\nExit status: 0" in shown and shown.endswith(".\n"),
           f"{name} --help stops short of its exit statuses: {shown[-300:]!r}")
+    # The folders it names are Windows' own, none of the XDG variables.
+    check("XDG_" not in shown and "~/" not in shown, f"{name} --help names Linux folders: {shown!r}")
+    if "Ctrl+F5" in shown:
+        check("%APPDATA%\\biorhythm\\settings" in shown, f"{name} --help does not say where settings are kept")
 
 
 def test_help_and_version_into_a_pipe(run):
