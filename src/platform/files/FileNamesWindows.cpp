@@ -1,7 +1,8 @@
 #include "platform/files/FileNames.h"
 
-#include "platform/files/WideText.h"
+#include "platform/files/SystemError.h"
 #include "platform/files/WindowsDeviceNames.h"
+#include "platform/text/WideText.h"
 
 #include <windows.h>
 

@@ -1,9 +1,10 @@
 #include "platform/files/FileReplacement.h"
 
 #include "platform/files/FileNames.h"
+#include "platform/files/SystemError.h"
 #include "platform/files/TemporaryFiles.h"
-#include "platform/files/WideText.h"
 #include "platform/files/WindowsDeviceNames.h"
+#include "platform/text/WideText.h"
 
 #include "platform/signals/FatalSignals.h"
 

@@ -1,8 +1,9 @@
 #include "platform/files/SmallFile.h"
 
 #include "platform/files/FileNames.h"
-#include "platform/files/WideText.h"
+#include "platform/files/SystemError.h"
 #include "platform/files/WindowsDeviceNames.h"
+#include "platform/text/WideText.h"
 
 #include <windows.h>
 

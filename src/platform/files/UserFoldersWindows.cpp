@@ -1,7 +1,7 @@
 #include "platform/files/UserFolders.h"
 
 #include "platform/files/FileNames.h"
-#include "platform/files/WideText.h"
+#include "platform/text/WideText.h"
 
 #include <windows.h>
 

@@ -1,30 +1,12 @@
 #include "platform/services/CommandLine.h"
 
-#include <windows.h>
+#include "platform/text/WideText.h"
 
-#include <climits>
-#include <cwchar>
+#include <windows.h>
 
 namespace biorhythm {
 
 namespace {
-
-// A lone surrogate, which no file name or date needs, becomes U+FFFD.
-std::string utf8FromWide(const wchar_t* text)
-{
-    const std::size_t length = std::wcslen(text);
-    if (length == 0 || length > static_cast<std::size_t>(INT_MAX)) {
-        return {};
-    }
-    const int wideLength = static_cast<int>(length);
-    const int needed = WideCharToMultiByte(CP_UTF8, 0, text, wideLength, nullptr, 0, nullptr, nullptr);
-    if (needed <= 0) {
-        return {};
-    }
-    std::string narrow(static_cast<std::size_t>(needed), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, wideLength, narrow.data(), needed, nullptr, nullptr);
-    return narrow;
-}
 
 // What msvcrt's __wgetmainargs takes besides: whether new fails as
 // malloc does, which it leaves as the program set it.
@@ -58,7 +40,7 @@ std::vector<std::string> ProgramArguments::systemArguments(int argc, const char*
         return texts;
     }
     for (int index = 1; index < count; ++index) {
-        texts.push_back(utf8FromWide(split[index]));
+        texts.push_back(utf8FromWide(split[index])); // A lone surrogate becomes U+FFFD.
     }
     return texts;
 }

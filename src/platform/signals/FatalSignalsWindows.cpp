@@ -1,8 +1,9 @@
 #include "platform/signals/FatalSignals.h"
 
+#include "platform/text/WideText.h"
+
 #include <windows.h>
 
-#include <climits>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -33,19 +34,10 @@ std::optional<std::wstring> keptFile;
 std::optional<std::wstring> reservedName;
 FileIdentity reservedIdentity{};
 
+// No path is kept empty: the file is then forgotten.
 std::optional<std::wstring> widePath(const std::string& path)
 {
-    if (path.empty() || path.size() > static_cast<std::size_t>(INT_MAX)) {
-        return std::nullopt;
-    }
-    const int length = static_cast<int>(path.size());
-    const int needed = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), length, nullptr, 0);
-    if (needed <= 0) {
-        return std::nullopt;
-    }
-    std::wstring wide(static_cast<std::size_t>(needed), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), length, wide.data(), needed);
-    return wide;
+    return path.empty() ? std::nullopt : wideFromUtf8(path);
 }
 
 // Whether the reserved name still holds the empty file that reserved it.

@@ -1,6 +1,7 @@
 #include "platform/window/TerminalConsole.h"
 
 #include "platform/signals/FatalSignals.h"
+#include "platform/text/WideText.h"
 
 #include <windows.h>
 
@@ -40,23 +41,6 @@ bool isConsole(HANDLE handle)
 {
     DWORD mode = 0;
     return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
-}
-
-// The text as UTF-16, for the console to show whatever its code page;
-// bytes that are not UTF-8 become U+FFFD.
-std::wstring wideText(std::string_view text)
-{
-    if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX)) {
-        return {};
-    }
-    const int length = static_cast<int>(text.size());
-    const int needed = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
-    if (needed <= 0) {
-        return {};
-    }
-    std::wstring wide(static_cast<std::size_t>(needed), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(), needed);
-    return wide;
 }
 
 bool isModifier(WORD virtualKey)
@@ -142,7 +126,8 @@ void WindowsTerminal::flush()
         return;
     }
     if (outputIsConsole_) {
-        const std::wstring wide = wideText(pendingOutput_);
+        // UTF-16, for the console to show whatever its code page.
+        const std::wstring wide = shownWideFromUtf8(pendingOutput_);
         DWORD written = 0;
         WriteConsoleW(output_, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
     } else if (output_ != INVALID_HANDLE_VALUE) {

@@ -3,7 +3,7 @@
 #include "platform/files/FileNames.h"
 #include "platform/files/ScratchFolder.h"
 #include "platform/files/TemporaryFiles.h"
-#include "platform/files/WideText.h"
+#include "platform/text/WideText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/files/ScratchFolder.h"
 
-#include "platform/files/WideText.h"
+#include "platform/text/WideText.h"
 
 #include <windows.h>
 
