@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 
 namespace biorhythm::deflate {
 
@@ -130,15 +131,22 @@ Repeat longestRepeatAt(const std::uint8_t* here, std::size_t position, bool firs
     return best;
 }
 
+// The preset codes, checked to be for the deflater's distances.
+const PresetCodes& presetFor(const PresetCodes& preset, std::span<const std::uint32_t> distances)
+{
+    if (!preset.isFor(distances)) {
+        throw std::invalid_argument("the deflater's codes are for repeats from other distances");
+    }
+    return preset;
+}
+
 } // namespace
 
 template <InstructionSet instructions>
 RowDeflater<instructions>::RowDeflater(std::size_t rowStride, std::size_t rows, std::size_t pixelBytes,
                                        std::uint8_t* output, std::size_t symbolsPerBlock)
-    : rowStride_(rowStride), symbolsPerBlock_(symbolsPerBlock), rows_(2 * rowStride),
-      writer_(output), distances_{static_cast<std::uint32_t>(pixelBytes),
-                                  static_cast<std::uint32_t>(cellPixels * pixelBytes),
-                                  static_cast<std::uint32_t>(std::min(rowStride, longestDistance))},
+    : rowStride_(rowStride), symbolsPerBlock_(symbolsPerBlock), rows_(2 * rowStride), writer_(output),
+      distances_(repeatDistances(rowStride, pixelBytes)),
       // A candidate reaches back into the row above, never before it, even
       // where a caller gives rows shorter than a pixel.
       usable_{distances_[pixelBefore] < rowStride, distances_[cell] < rowStride, rowStride <= longestDistance},
@@ -150,13 +158,12 @@ RowDeflater<instructions>::RowDeflater(std::size_t rowStride, std::size_t rows, 
 
 template <InstructionSet instructions>
 RowDeflater<instructions>::RowDeflater(std::size_t rowStride, std::size_t rows, std::size_t pixelBytes,
-                                       std::uint8_t* output, const Model& model)
+                                       std::uint8_t* output, const PresetCodes& preset)
     : rowStride_(rowStride), symbolsPerBlock_(std::numeric_limits<std::size_t>::max()), rows_(2 * rowStride),
-      writer_(output), distances_{static_cast<std::uint32_t>(pixelBytes),
-                                  static_cast<std::uint32_t>(cellPixels * pixelBytes),
-                                  static_cast<std::uint32_t>(std::min(rowStride, longestDistance))},
-      usable_{distances_[pixelBefore] < rowStride, distances_[cell] < rowStride, rowStride <= longestDistance},
-      block_(distances_, model.literalLengths, model.distances, writer_), start_(output), modelled_(true)
+      writer_(output), distances_(repeatDistances(rowStride, pixelBytes)), usable_{distances_[pixelBefore] < rowStride,
+                                                                                   distances_[cell] < rowStride,
+                                                                                   rowStride <= longestDistance},
+      block_(presetFor(preset, distances_), writer_), start_(output), modelled_(true)
 {
     (void)rows;
 }
@@ -220,7 +227,11 @@ void RowDeflater<instructions>::deflateRow()
     const std::uint8_t* const row = nextRow();
     const bool first = rowsDone_ == 0;
     ++rowsDone_;
-    repeatedRowAbove_ = !first && usable_[rowAbove] && std::memcmp(row, rows_.data(), rowStride_) == 0;
+    // Compared as a repeat is, not by memcmp, which a short run would bind
+    // at its first call for this alone.
+    repeatedRowAbove_ =
+        !first && usable_[rowAbove]
+        && matchLength<instructions>(row, rowStride_, static_cast<std::uint32_t>(rowStride_)) == rowStride_;
     if (repeatedRowAbove_) {
         deflateRepeatedRow();
         return;
