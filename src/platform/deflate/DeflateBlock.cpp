@@ -29,7 +29,7 @@ DeflateBlock::DeflateBlock(std::span<const std::uint32_t> distances, std::size_t
 }
 
 DeflateBlock::DeflateBlock(const PresetCodes& preset, BitWriter& writer)
-    : distances_(preset.distances), distanceCount_(preset.distanceCount), end_(nullptr), direct_(&writer),
+    : distances_(preset.distances), distanceCount_(preset.distanceCount), end_(nullptr), preset_(true),
       codes_(preset.codes)
 {
     // Four bytes at a time, as the header was written.
@@ -56,7 +56,7 @@ void DeflateBlock::forget()
 
 void DeflateBlock::write(BitWriter& writer, bool last)
 {
-    if (direct_ != nullptr) {
+    if (preset_) {
         writer.put(codes_.literals[endOfBlock]);
         if (last) {
             // Its header could not know it would be the last: an empty

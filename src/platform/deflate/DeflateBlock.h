@@ -35,12 +35,33 @@ public:
     // once, and every symbol after it; `writer` must outlive the block.
     DeflateBlock(const PresetCodes& preset, BitWriter& writer);
 
+    // The symbols of a block of codes chosen before, put as they come into
+    // a copy of the stream's writer, whose fields stay in registers while
+    // it is in use (stores through the output could otherwise alias them):
+    // the caller takes the copy back with writer().
+    class DirectSymbols {
+    public:
+        DirectSymbols(const SymbolCodes& codes, const BitWriter& writer) : codes_(codes), writer_(writer) {}
+
+        void literal(std::uint8_t byte) { writer_.put(codes_.literals[byte]); }
+        void repeat(std::uint32_t length, std::size_t distance)
+        {
+            writer_.put(codes_.lengths[length], codes_.distances[distance]);
+        }
+        const BitWriter& writer() const noexcept { return writer_; }
+
+    private:
+        const SymbolCodes& codes_;
+        BitWriter writer_;
+    };
+
+    // For a block of codes chosen before: its symbols, put into a copy of
+    // `writer`.
+    DirectSymbols directSymbols(const BitWriter& writer) const { return {codes_, writer}; }
+
+    // For a block that gathers its symbols.
     void literal(std::uint8_t byte)
     {
-        if (direct_ != nullptr) {
-            direct_->put(codes_.literals[byte]);
-            return;
-        }
         *end_++ = byte;
         ++literalCounts_[byte];
     }
@@ -49,10 +70,6 @@ public:
     // place `distance` of those given.
     void repeat(std::uint32_t length, std::size_t distance)
     {
-        if (direct_ != nullptr) {
-            direct_->put(codes_.lengths[length], codes_.distances[distance]);
-            return;
-        }
         *end_++ = static_cast<std::uint16_t>((distance << distanceShift) | (repeatBase + length));
         ++literalCounts_[lengthSymbols[length]];
         ++distanceCounts_[distance];
@@ -93,8 +110,8 @@ private:
     std::uint16_t* end_;
     std::array<std::uint32_t, 288> literalCounts_{};
     std::array<std::uint32_t, mostDistances> distanceCounts_{};
-    // Where each symbol goes as it comes, for a block of codes chosen before.
-    BitWriter* direct_ = nullptr;
+    // Whether its codes were chosen before, its symbols put as they come.
+    bool preset_ = false;
     SymbolCodes codes_;
 };
 

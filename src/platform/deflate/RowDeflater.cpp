@@ -197,7 +197,8 @@ std::size_t RowDeflater<instructions>::largestOutput(std::size_t rowStride, std:
 }
 
 template <InstructionSet instructions>
-void RowDeflater<instructions>::deflateRepeatedRow()
+template <class Symbols>
+void RowDeflater<instructions>::deflateRepeatedRow(Symbols& symbols)
 {
     std::uint32_t left = static_cast<std::uint32_t>(rowStride_);
     while (left >= shortestRepeat) {
@@ -206,12 +207,12 @@ void RowDeflater<instructions>::deflateRepeatedRow()
         if (left - length != 0 && left - length < shortestRepeat) {
             length = left - shortestRepeat;
         }
-        block_.repeat(length, rowAbove);
+        symbols.repeat(length, rowAbove);
         left -= length;
     }
     const std::uint8_t* const row = nextRow();
     for (std::size_t index = rowStride_ - left; index < rowStride_; ++index) {
-        block_.literal(row[index]);
+        symbols.literal(row[index]);
     }
 }
 
@@ -232,11 +233,27 @@ void RowDeflater<instructions>::deflateRow()
     repeatedRowAbove_ =
         !first && usable_[rowAbove]
         && matchLength<instructions>(row, rowStride_, static_cast<std::uint32_t>(rowStride_)) == rowStride_;
+    if (modelled_) {
+        DeflateBlock::DirectSymbols symbols = block_.directSymbols(writer_);
+        deflateRowAs(symbols, first);
+        writer_ = symbols.writer();
+    } else {
+        deflateRowAs(block_, first);
+    }
+    if (!repeatedRowAbove_) {
+        std::memcpy(rows_.data(), row, rowStride_);
+    }
+}
+
+template <InstructionSet instructions>
+template <class Symbols>
+void RowDeflater<instructions>::deflateRowAs(Symbols& symbols, bool first)
+{
     if (repeatedRowAbove_) {
-        deflateRepeatedRow();
+        deflateRepeatedRow(symbols);
         return;
     }
-    DeflateBlock& block = block_;
+    const std::uint8_t* const row = nextRow();
     // Copies of their own, which live in registers: the block's counts could
     // otherwise alias the fields.
     const std::array<std::uint32_t, candidates> distances = distances_;
@@ -257,7 +274,7 @@ void RowDeflater<instructions>::deflateRow()
                 const std::size_t literals = starts.literalsAt(here, position, distances, usable);
                 if (literals > 0) {
                     for (std::size_t index = 0; index < literals; ++index) {
-                        block.literal(here[index]);
+                        symbols.literal(here[index]);
                     }
                     position += literals;
                     continue;
@@ -267,14 +284,13 @@ void RowDeflater<instructions>::deflateRow()
 #endif
         const Repeat repeat = longestRepeatAt<instructions>(here, position, first, longest, distances, usable);
         if (repeat.length < shortestRepeat) {
-            block.literal(here[0]);
+            symbols.literal(here[0]);
             ++position;
             continue;
         }
-        block.repeat(repeat.length, repeat.candidate);
+        symbols.repeat(repeat.length, repeat.candidate);
         position += repeat.length;
     }
-    std::memcpy(rows_.data(), row, rowStride_);
 }
 
 template <InstructionSet instructions>

@@ -83,7 +83,11 @@ public:
     }
 
 private:
-    void deflateRepeatedRow();
+    // The row at nextRow() as `symbols` (the block, or its direct symbols).
+    template <class Symbols>
+    void deflateRowAs(Symbols& symbols, bool first);
+    template <class Symbols>
+    void deflateRepeatedRow(Symbols& symbols);
     // Ends the block of codes chosen before once it takes more than
     // gathered blocks could have, and gathers from there on.
     void gatherWhenModelFails();
