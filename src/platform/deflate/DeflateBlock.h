@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/deflate/BitWriter.h"
+#include "platform/deflate/DeflateAlphabet.h"
+#include "platform/deflate/PresetCodes.h"
+#include "platform/deflate/SymbolCodes.h"
 
 #include <array>
 #include <cstdint>
@@ -8,11 +11,6 @@
 #include <span>
 
 namespace biorhythm::deflate {
-
-// The lengths and distances of deflate (RFC 1951 section 3.2.5).
-inline constexpr std::uint32_t shortestRepeat = 3;
-inline constexpr std::uint32_t longestRepeat = 258;
-inline constexpr std::size_t longestDistance = 32768;
 
 // The symbols of one deflate block, gathered before it is written, so that
 // its codes can be chosen from how often each symbol comes: literal bytes,
@@ -22,33 +20,48 @@ inline constexpr std::size_t longestDistance = 32768;
 // codes (RFC 1951 section 3.2.6) or with codes of its own (section 3.2.7),
 // whichever is shorter.
 //
-// Or, given a model of how often each symbol is expected, a block in codes
-// chosen from that model before any symbol comes: each symbol then goes out
-// as it comes, and none is gathered.
+// Or a block in codes chosen before any symbol comes (PresetCodes.h): each
+// symbol then goes out as it comes, and none is gathered.
 class DeflateBlock {
 public:
-    static constexpr std::size_t mostDistances = 4;
-    static constexpr std::size_t literalLengthSymbols = 288;
+    static constexpr std::size_t mostDistances = deflate::mostDistances;
+    static constexpr std::size_t literalLengthSymbols = deflate::literalLengthSymbols;
 
     // Up to mostDistances distances, from 1 to longestDistance; room for
     // `capacity` literals and repeats, which are not to be exceeded.
     DeflateBlock(std::span<const std::uint32_t> distances, std::size_t capacity);
 
-    // The distances as above; `literalLengths`, the code length of each
-    // literal/length symbol (literalLengthSymbols of them), a complete code
-    // in which every symbol that may come has one; `distanceModel`, how
-    // often each distance is expected (each gets a code). The block's
-    // header goes into `writer` at once, and every symbol after it; `writer`
-    // must outlive the block.
-    DeflateBlock(std::span<const std::uint32_t> distances, std::span<const std::uint8_t> literalLengths,
-                 std::span<const std::uint32_t> distanceModel, BitWriter& writer);
+    // A block in the codes of `preset`: its header goes into `writer` at
+    // once, and every symbol after it; `writer` must outlive the block.
+    DeflateBlock(const PresetCodes& preset, BitWriter& writer);
 
+    // The symbols of a block of codes chosen before, put as they come into
+    // a copy of the stream's writer, whose fields stay in registers while
+    // it is in use (stores through the output could otherwise alias them):
+    // the caller takes the copy back with writer().
+    class DirectSymbols {
+    public:
+        DirectSymbols(const SymbolCodes& codes, const BitWriter& writer) : codes_(codes), writer_(writer) {}
+
+        void literal(std::uint8_t byte) { writer_.put(codes_.literals[byte]); }
+        void repeat(std::uint32_t length, std::size_t distance)
+        {
+            writer_.put(codes_.lengths[length], codes_.distances[distance]);
+        }
+        const BitWriter& writer() const noexcept { return writer_; }
+
+    private:
+        const SymbolCodes& codes_;
+        BitWriter writer_;
+    };
+
+    // For a block of codes chosen before: its symbols, put into a copy of
+    // `writer`.
+    DirectSymbols directSymbols(const BitWriter& writer) const { return {codes_, writer}; }
+
+    // For a block that gathers its symbols.
     void literal(std::uint8_t byte)
     {
-        if (direct_ != nullptr) {
-            direct_->put(literalCodes_[byte]);
-            return;
-        }
         *end_++ = byte;
         ++literalCounts_[byte];
     }
@@ -57,10 +70,6 @@ public:
     // place `distance` of those given.
     void repeat(std::uint32_t length, std::size_t distance)
     {
-        if (direct_ != nullptr) {
-            direct_->put(lengthCodes_[length], distanceCodes_[distance]);
-            return;
-        }
         *end_++ = static_cast<std::uint16_t>((distance << distanceShift) | (repeatBase + length));
         ++literalCounts_[lengthSymbols[length]];
         ++distanceCounts_[distance];
@@ -82,9 +91,6 @@ public:
     // more.
     static std::size_t largestChosenBlock(std::size_t bytes) { return 2 * bytes + headerBytes; }
 
-    // Index: a repeat's length; the literal/length symbol that codes it.
-    static const std::array<std::uint16_t, longestRepeat + 1> lengthSymbols;
-
 private:
     static constexpr std::uint32_t repeatBase = 256;
     static constexpr std::uint32_t distanceShift = 10; // above repeatBase + longestRepeat
@@ -95,9 +101,6 @@ private:
     static constexpr std::size_t headerBytes = 600;
 
     void forget();
-    // The codes of each literal, of each length joined with its extra bits
-    // and of each distance place with its own.
-    void chooseCodes(std::span<const std::uint8_t> literalLengths, std::span<const std::uint8_t> distanceLengths);
 
     std::array<std::uint32_t, mostDistances> distances_{};
     std::size_t distanceCount_;
@@ -107,11 +110,9 @@ private:
     std::uint16_t* end_;
     std::array<std::uint32_t, 288> literalCounts_{};
     std::array<std::uint32_t, mostDistances> distanceCounts_{};
-    // Where each symbol goes as it comes, for a block of codes chosen before.
-    BitWriter* direct_ = nullptr;
-    std::array<Code, literalLengthSymbols> literalCodes_{};
-    std::array<Code, longestRepeat + 1> lengthCodes_{};
-    std::array<Code, mostDistances> distanceCodes_{};
+    // Whether its codes were chosen before, its symbols put as they come.
+    bool preset_ = false;
+    SymbolCodes codes_;
 };
 
 } // namespace biorhythm::deflate

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 
 namespace biorhythm::deflate {
 
@@ -111,9 +112,14 @@ struct Repeat {
 // bits); in the first row, only of bytes of that row. Most bytes that start
 // no repeat differ from every candidate's first byte, and a candidate that
 // differs at the byte where the longest so far ends is no longer.
+//
+// Inlined into the row's loop for certain: called once a place, it costs a
+// call and the copies of the candidates otherwise (about 78,000
+// instructions a screen), which g++ does not always see.
 template <InstructionSet instructions, std::size_t count>
-Repeat longestRepeatAt(const std::uint8_t* here, std::size_t position, bool first, std::uint32_t longest,
-                       const std::array<std::uint32_t, count>& distances, const std::array<bool, count>& usable)
+[[gnu::always_inline]] inline Repeat
+longestRepeatAt(const std::uint8_t* here, std::size_t position, bool first, std::uint32_t longest,
+                const std::array<std::uint32_t, count>& distances, const std::array<bool, count>& usable)
 {
     Repeat best;
     for (std::size_t candidate = 0; candidate < count && best.length < longest; ++candidate) {
@@ -130,15 +136,22 @@ Repeat longestRepeatAt(const std::uint8_t* here, std::size_t position, bool firs
     return best;
 }
 
+// The preset codes, checked to be for the deflater's distances.
+const PresetCodes& presetFor(const PresetCodes& preset, std::span<const std::uint32_t> distances)
+{
+    if (!preset.isFor(distances)) {
+        throw std::invalid_argument("the deflater's codes are for repeats from other distances");
+    }
+    return preset;
+}
+
 } // namespace
 
 template <InstructionSet instructions>
 RowDeflater<instructions>::RowDeflater(std::size_t rowStride, std::size_t rows, std::size_t pixelBytes,
                                        std::uint8_t* output, std::size_t symbolsPerBlock)
-    : rowStride_(rowStride), symbolsPerBlock_(symbolsPerBlock), rows_(2 * rowStride),
-      writer_(output), distances_{static_cast<std::uint32_t>(pixelBytes),
-                                  static_cast<std::uint32_t>(cellPixels * pixelBytes),
-                                  static_cast<std::uint32_t>(std::min(rowStride, longestDistance))},
+    : rowStride_(rowStride), symbolsPerBlock_(symbolsPerBlock), rows_(2 * rowStride), writer_(output),
+      distances_(repeatDistances(rowStride, pixelBytes)),
       // A candidate reaches back into the row above, never before it, even
       // where a caller gives rows shorter than a pixel.
       usable_{distances_[pixelBefore] < rowStride, distances_[cell] < rowStride, rowStride <= longestDistance},
@@ -150,13 +163,12 @@ RowDeflater<instructions>::RowDeflater(std::size_t rowStride, std::size_t rows, 
 
 template <InstructionSet instructions>
 RowDeflater<instructions>::RowDeflater(std::size_t rowStride, std::size_t rows, std::size_t pixelBytes,
-                                       std::uint8_t* output, const Model& model)
+                                       std::uint8_t* output, const PresetCodes& preset)
     : rowStride_(rowStride), symbolsPerBlock_(std::numeric_limits<std::size_t>::max()), rows_(2 * rowStride),
-      writer_(output), distances_{static_cast<std::uint32_t>(pixelBytes),
-                                  static_cast<std::uint32_t>(cellPixels * pixelBytes),
-                                  static_cast<std::uint32_t>(std::min(rowStride, longestDistance))},
-      usable_{distances_[pixelBefore] < rowStride, distances_[cell] < rowStride, rowStride <= longestDistance},
-      block_(distances_, model.literalLengths, model.distances, writer_), start_(output), modelled_(true)
+      writer_(output), distances_(repeatDistances(rowStride, pixelBytes)), usable_{distances_[pixelBefore] < rowStride,
+                                                                                   distances_[cell] < rowStride,
+                                                                                   rowStride <= longestDistance},
+      block_(presetFor(preset, distances_), writer_), start_(output), modelled_(true)
 {
     (void)rows;
 }
@@ -190,7 +202,8 @@ std::size_t RowDeflater<instructions>::largestOutput(std::size_t rowStride, std:
 }
 
 template <InstructionSet instructions>
-void RowDeflater<instructions>::deflateRepeatedRow()
+template <class Symbols>
+void RowDeflater<instructions>::deflateRepeatedRow(Symbols& symbols)
 {
     std::uint32_t left = static_cast<std::uint32_t>(rowStride_);
     while (left >= shortestRepeat) {
@@ -199,12 +212,12 @@ void RowDeflater<instructions>::deflateRepeatedRow()
         if (left - length != 0 && left - length < shortestRepeat) {
             length = left - shortestRepeat;
         }
-        block_.repeat(length, rowAbove);
+        symbols.repeat(length, rowAbove);
         left -= length;
     }
     const std::uint8_t* const row = nextRow();
     for (std::size_t index = rowStride_ - left; index < rowStride_; ++index) {
-        block_.literal(row[index]);
+        symbols.literal(row[index]);
     }
 }
 
@@ -220,12 +233,32 @@ void RowDeflater<instructions>::deflateRow()
     const std::uint8_t* const row = nextRow();
     const bool first = rowsDone_ == 0;
     ++rowsDone_;
-    repeatedRowAbove_ = !first && usable_[rowAbove] && std::memcmp(row, rows_.data(), rowStride_) == 0;
+    // Compared as a repeat is, not by memcmp, which a short run would bind
+    // at its first call for this alone.
+    repeatedRowAbove_ =
+        !first && usable_[rowAbove]
+        && matchLength<instructions>(row, rowStride_, static_cast<std::uint32_t>(rowStride_)) == rowStride_;
+    if (modelled_) {
+        DeflateBlock::DirectSymbols symbols = block_.directSymbols(writer_);
+        deflateRowAs(symbols, first);
+        writer_ = symbols.writer();
+    } else {
+        deflateRowAs(block_, first);
+    }
+    if (!repeatedRowAbove_) {
+        std::memcpy(rows_.data(), row, rowStride_);
+    }
+}
+
+template <InstructionSet instructions>
+template <class Symbols>
+void RowDeflater<instructions>::deflateRowAs(Symbols& symbols, bool first)
+{
     if (repeatedRowAbove_) {
-        deflateRepeatedRow();
+        deflateRepeatedRow(symbols);
         return;
     }
-    DeflateBlock& block = block_;
+    const std::uint8_t* const row = nextRow();
     // Copies of their own, which live in registers: the block's counts could
     // otherwise alias the fields.
     const std::array<std::uint32_t, candidates> distances = distances_;
@@ -246,7 +279,7 @@ void RowDeflater<instructions>::deflateRow()
                 const std::size_t literals = starts.literalsAt(here, position, distances, usable);
                 if (literals > 0) {
                     for (std::size_t index = 0; index < literals; ++index) {
-                        block.literal(here[index]);
+                        symbols.literal(here[index]);
                     }
                     position += literals;
                     continue;
@@ -256,14 +289,13 @@ void RowDeflater<instructions>::deflateRow()
 #endif
         const Repeat repeat = longestRepeatAt<instructions>(here, position, first, longest, distances, usable);
         if (repeat.length < shortestRepeat) {
-            block.literal(here[0]);
+            symbols.literal(here[0]);
             ++position;
             continue;
         }
-        block.repeat(repeat.length, repeat.candidate);
+        symbols.repeat(repeat.length, repeat.candidate);
         position += repeat.length;
     }
-    std::memcpy(rows_.data(), row, rowStride_);
 }
 
 template <InstructionSet instructions>

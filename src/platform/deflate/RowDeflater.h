@@ -3,7 +3,9 @@
 #include "platform/deflate/BitWriter.h"
 #include "platform/deflate/DeflateBlock.h"
 #include "platform/deflate/InstructionSet.h"
+#include "platform/deflate/PresetCodes.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -24,11 +26,20 @@ namespace biorhythm::deflate {
 //
 // The symbols go into blocks of about `symbolsPerBlock` each, every block
 // in deflate's fixed codes or in codes of its own, whichever is shorter;
-// or, given a model of how often each symbol comes, out as they come, in
-// one block of codes chosen from it. Should that block grow past what
+// or out as they come, in one block of codes chosen before (PresetCodes.h). Should that block grow past what
 // fixed codes could take for its rows (rows unlike the model's), it ends
 // there, and the rows after it go into gathered blocks: the output stays
 // within a row of the bound of gathered blocks.
+// The distances repeats are looked for at in rows of `rowStride` bytes of
+// pixels `pixelBytes` bytes each, in the order they are preferred: the
+// pixel before, eight pixels before (a text cell) and the row above.
+constexpr std::array<std::uint32_t, 3> repeatDistances(std::size_t rowStride, std::size_t pixelBytes)
+{
+    constexpr std::size_t cellPixels = 8;
+    return {static_cast<std::uint32_t>(pixelBytes), static_cast<std::uint32_t>(cellPixels * pixelBytes),
+            static_cast<std::uint32_t>(std::min(rowStride, longestDistance))};
+}
+
 template <InstructionSet instructions>
 class RowDeflater {
     static_assert(available<instructions>);
@@ -40,18 +51,10 @@ public:
     RowDeflater(std::size_t rowStride, std::size_t rows, std::size_t pixelBytes, std::uint8_t* output,
                 std::size_t symbolsPerBlock = defaultSymbolsPerBlock);
 
-    // The codes chosen before: each literal/length symbol's code length
-    // (DeflateBlock::literalLengthSymbols of them, every one that may come
-    // with a code), and how often each of a repeat's distances is expected,
-    // the pixel before, the cell and the row above.
-    struct Model {
-        std::span<const std::uint8_t> literalLengths;
-        std::array<std::uint32_t, 3> distances{};
-    };
-
-    // The same, the symbols coded as they come in codes chosen from `model`.
+    // The same, the symbols coded as they come in the codes of `preset`,
+    // which must be for repeatDistances(rowStride, pixelBytes).
     RowDeflater(std::size_t rowStride, std::size_t rows, std::size_t pixelBytes, std::uint8_t* output,
-                const Model& model);
+                const PresetCodes& preset);
 
     // Where the next row goes.
     std::uint8_t* nextRow() { return rows_.data() + rowStride_; }
@@ -80,14 +83,17 @@ public:
     }
 
 private:
-    void deflateRepeatedRow();
+    // The row at nextRow() as `symbols` (the block, or its direct symbols).
+    template <class Symbols>
+    void deflateRowAs(Symbols& symbols, bool first);
+    template <class Symbols>
+    void deflateRepeatedRow(Symbols& symbols);
     // Ends the block of codes chosen before once it takes more than
     // gathered blocks could have, and gathers from there on.
     void gatherWhenModelFails();
 
     // The candidate distances, in the order they are preferred.
     enum Candidate : std::size_t { pixelBefore, cell, rowAbove, candidates };
-    static constexpr std::size_t cellPixels = 8;
 
     std::size_t rowStride_;
     std::size_t symbolsPerBlock_;

@@ -2,6 +2,7 @@
 
 #include "platform/text/EscapedText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <string>
@@ -37,11 +38,15 @@ struct WrittenOption {
 
 WrittenOption writtenOption(std::string_view argument)
 {
-    const std::size_t equals = argument.find('=');
-    if (!argument.starts_with("--") || equals == std::string_view::npos) {
+    // Looked for with std::find rather than find(), which calls the C
+    // library's memchr: a run that writes one chart would bind memchr at
+    // its first call for this one look alone.
+    const auto equals = std::find(argument.begin(), argument.end(), '=');
+    if (!argument.starts_with("--") || equals == argument.end()) {
         return {argument, std::nullopt};
     }
-    return {argument.substr(0, equals), argument.substr(equals + 1)};
+    const auto nameLength = static_cast<std::size_t>(equals - argument.begin());
+    return {argument.substr(0, nameLength), argument.substr(nameLength + 1)};
 }
 
 // The arguments as the options read them: the one in hand at index, and

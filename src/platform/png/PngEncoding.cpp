@@ -5,6 +5,7 @@
 #include "platform/png/PngChunks.h"
 #include "platform/png/ScreenCode.h"
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -126,9 +127,17 @@ std::uint8_t* putImageData(std::uint8_t* chunk, const Picture& picture, const Im
         // symbols, gathered block by block.
         std::optional<deflate::RowDeflater<instructions>> deflaterStorage;
         if (layout.screenCodes) {
-            deflaterStorage.emplace(
-                layout.rowStride, layout.rows, layout.pixelBytes, out,
-                typename deflate::RowDeflater<instructions>::Model{screenCodeLengths, screenDistanceCounts});
+            // Made by the compiler for a screen's rows; a smaller
+            // picture's rows reach back other distances, whose codes are
+            // made here.
+            const std::array<std::uint32_t, 3> distances =
+                deflate::repeatDistances(layout.rowStride, layout.pixelBytes);
+            std::optional<deflate::PresetCodes> ownCodes;
+            if (!screenPresetCodes.isFor(distances)) {
+                ownCodes.emplace(deflate::presetCodes(screenCodeLengths, distances, screenDistanceCounts));
+            }
+            deflaterStorage.emplace(layout.rowStride, layout.rows, layout.pixelBytes, out,
+                                    ownCodes ? *ownCodes : screenPresetCodes);
         } else {
             deflaterStorage.emplace(layout.rowStride, layout.rows, layout.pixelBytes, out);
         }

@@ -1,5 +1,7 @@
 #include "platform/png/ScreenCode.h"
 
+#include "platform/deflate/RowDeflater.h"
+
 namespace biorhythm::png {
 
 // clang-format off
@@ -23,7 +25,7 @@ const std::array<std::uint32_t, 288> screenSymbolCounts = {
     5, 619, 500, 728, 729, 1368, 255, 289, 200, 396, 479, 335, 295, 482, 394, 339,
     343, 565, 467, 473, 740, 630, 384, 342, 267, 250, 103, 31, 26, 478, 0, 0};
 
-const std::array<std::uint8_t, 288> screenCodeLengths = {
+constexpr std::array<std::uint8_t, 288> screenCodeLengths = {
     3, 8, 7, 15, 7, 15, 15, 15, 8, 5, 7, 15, 5, 6, 5, 9,
     8, 7, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15,
     8, 15, 7, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15,
@@ -43,5 +45,8 @@ const std::array<std::uint8_t, 288> screenCodeLengths = {
     12, 5, 6, 5, 5, 4, 7, 7, 7, 6, 6, 6, 7, 6, 6, 6,
     6, 6, 6, 6, 5, 5, 6, 6, 7, 7, 8, 10, 10, 6, 0, 0};
 // clang-format on
+
+constinit const deflate::PresetCodes screenPresetCodes =
+    deflate::presetCodes(screenCodeLengths, deflate::repeatDistances(screenRowStride, 1), screenDistanceCounts);
 
 } // namespace biorhythm::png

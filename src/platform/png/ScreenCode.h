@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/deflate/PresetCodes.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -26,5 +28,12 @@ inline constexpr std::size_t screenImageBytes = 350 * 321;
 // How often a repeat is of the pixel before, of the cell and of the row
 // above, in the same screens.
 inline constexpr std::array<std::uint32_t, 3> screenDistanceCounts = {2879, 3064, 6564};
+
+// A screen's rows: a filter byte and its 640 pixels, two a byte.
+inline constexpr std::size_t screenRowStride = 321;
+
+// Those codes made ready for a screen's rows by the compiler
+// (deflate::presetCodes): a run copies them and does not make them.
+extern const deflate::PresetCodes screenPresetCodes;
 
 } // namespace biorhythm::png

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 namespace biorhythm::deflate {
@@ -101,18 +102,18 @@ TYPED_TEST(RowDeflaterTest, RowsReadBackThroughZlib)
     }
 }
 
-// A model that expects byte 0 and the longest repeat of the row above, and
-// gives every other symbol a code of up to 15 bits, so that noise costs
-// close to the most a modelled stream may take.
-template <InstructionSet instructions>
-typename RowDeflater<instructions>::Model skewedModel(std::array<std::uint8_t, 288>& lengths)
+// Codes that expect byte 0 and the longest repeat of the row above, and
+// give every other symbol a code of up to 15 bits, so that noise costs
+// close to the most a stream in codes chosen before may take.
+PresetCodes skewedCodes(std::size_t rowStride, std::size_t pixelBytes)
 {
     std::array<std::uint32_t, 288> counts{};
     std::fill_n(counts.begin(), 286, 1u);
     counts[0] = 1'000'000;
     counts[285] = 1'000'000;
+    std::array<std::uint8_t, 288> lengths{};
     huffmanCodeLengths(counts, 15, lengths);
-    return {lengths, {1, 1, 1'000'000}};
+    return presetCodes(lengths, repeatDistances(rowStride, pixelBytes), std::array<std::uint32_t, 3>{1, 1, 1'000'000});
 }
 
 template <InstructionSet instructions>
@@ -123,8 +124,7 @@ std::vector<std::uint8_t> deflatedWithModel(const std::vector<std::uint8_t>& byt
     const std::size_t rows = bytes.size() / rowStride;
     const std::size_t largest = Deflater::largestModelledOutput(rowStride, rows);
     std::vector<std::uint8_t> output(largest);
-    std::array<std::uint8_t, 288> lengths{};
-    Deflater deflater(rowStride, rows, pixelBytes, output.data(), skewedModel<instructions>(lengths));
+    Deflater deflater(rowStride, rows, pixelBytes, output.data(), skewedCodes(rowStride, pixelBytes));
     for (std::size_t y = 0; y < rows; ++y) {
         std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(y * rowStride), rowStride, deflater.nextRow());
         deflater.deflateRow();
@@ -170,6 +170,17 @@ TYPED_TEST(RowDeflaterTest, RowsInCodesOfAModelReadBackThroughZlib)
         EXPECT_EQ(testing::inflated(output, true), bytes);
         EXPECT_EQ(output, deflatedWithModel<fastestInstructionSet>(bytes, testCase.rowStride, testCase.pixelBytes));
     }
+}
+
+// Codes made for other distances would code each repeat as a repeat from
+// somewhere else: the deflater refuses them.
+TYPED_TEST(RowDeflaterTest, CodesForOtherDistancesAreRefused)
+{
+    std::vector<std::uint8_t> output(RowDeflater<TypeParam::instructions>::largestModelledOutput(321, 2));
+    EXPECT_THROW(RowDeflater<TypeParam::instructions>(321, 2, 1, output.data(), skewedCodes(320, 1)),
+                 std::invalid_argument);
+    EXPECT_THROW(RowDeflater<TypeParam::instructions>(321, 2, 1, output.data(), skewedCodes(321, 3)),
+                 std::invalid_argument);
 }
 
 // Noise compresses to nothing: the bound holds there, where every byte is
