@@ -33,7 +33,6 @@ import argparse
 import ctypes
 import json
 import os
-import platform
 import shlex
 import shutil
 import statistics
@@ -49,7 +48,7 @@ sys.path.insert(0, os.path.join(REPOSITORY, "tests", "e2e"))
 sys.path.insert(0, os.path.join(REPOSITORY, "tests", "windows"))
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 
-import measure  # noqa: E402  (its hyperfine rounds' settling work)
+import measure  # noqa: E402  (its hyperfine rounds' settling work, the machine's description)
 import pictures  # noqa: E402  (the window tests' screen comparison)
 import wine  # noqa: E402  (the Wine tests' prefix)
 import xsession  # noqa: E402  (their private X server with a window manager)
@@ -296,16 +295,6 @@ def measure_window(session, prefix, program, shot, minimal, work, runs):
         starts.reader.close()
 
 
-def describe_machine():
-    model = "unknown processor"
-    with open("/proc/cpuinfo") as stream:
-        for line in stream:
-            if line.startswith("model name"):
-                model = line.split(":", 1)[1].strip()
-                break
-    return f"{model}, {os.cpu_count()} cores, Linux {platform.release()}"
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=os.path.join(REPOSITORY, "build-windows"))
@@ -329,7 +318,7 @@ def main():
     median = statistics.median
     shot_ms, console_ms = process_ms["biorhythm-shot.exe"], process_ms["minimal_console.exe"]
     chart_ms, floor_ms = median(window_ms["biorhythm.exe"]), median(window_ms["minimal_window.exe"])
-    print(f"machine: {describe_machine()}; {wine_version}; window {size[0]} x {size[1]} under Xvfb + openbox")
+    print(f"machine: {measure.describe_machine()}; {wine_version}; window {size[0]} x {size[1]} under Xvfb + openbox")
     print(f"  biorhythm-shot.exe, whole process, median of {process_runs}: {shot_ms:.1f} ms")
     print(f"  minimal_console.exe, whole process, median of {process_runs}: {console_ms:.1f} ms")
     print(f"  biorhythm-shot.exe / minimal_console.exe: {shot_ms / console_ms:.2f} x (at most 1.5 x)")
