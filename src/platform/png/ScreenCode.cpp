@@ -1,11 +1,12 @@
 #include "platform/png/ScreenCode.h"
 
+#include "platform/deflate/HuffmanCode.h"
 #include "platform/deflate/RowDeflater.h"
 
 namespace biorhythm::png {
 
 // clang-format off
-const std::array<std::uint32_t, 288> screenSymbolCounts = {
+constexpr std::array<std::uint32_t, 288> screenSymbolCounts = {
     3981, 130, 170, 0, 160, 0, 0, 0, 95, 712, 274, 0, 793, 510, 1015, 50,
     115, 275, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
     130, 0, 285, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
@@ -25,26 +26,27 @@ const std::array<std::uint32_t, 288> screenSymbolCounts = {
     5, 619, 500, 728, 729, 1368, 255, 289, 200, 396, 479, 335, 295, 482, 394, 339,
     343, 565, 467, 473, 740, 630, 384, 342, 267, 250, 103, 31, 26, 478, 0, 0};
 
-constexpr std::array<std::uint8_t, 288> screenCodeLengths = {
-    3, 8, 7, 15, 7, 15, 15, 15, 8, 5, 7, 15, 5, 6, 5, 9,
-    8, 7, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15,
-    8, 15, 7, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15,
-    15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15,
-    8, 15, 15, 15, 7, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15,
-    15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15,
-    15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15,
-    15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15,
-    15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15,
-    5, 15, 15, 15, 15, 15, 15, 15, 13, 8, 15, 15, 12, 15, 15, 15,
-    6, 15, 15, 15, 15, 15, 15, 15, 13, 13, 8, 15, 12, 15, 15, 15,
-    15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15,
-    5, 15, 15, 15, 15, 15, 15, 15, 15, 11, 13, 15, 15, 15, 15, 15,
-    6, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 5, 15, 15,
-    5, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 5, 15,
-    9, 15, 15, 15, 15, 15, 15, 15, 14, 14, 13, 14, 13, 14, 14, 10,
-    12, 5, 6, 5, 5, 4, 7, 7, 7, 6, 6, 6, 7, 6, 6, 6,
-    6, 6, 6, 6, 5, 5, 6, 6, 7, 7, 8, 10, 10, 6, 0, 0};
 // clang-format on
+
+namespace {
+
+// Each count one more, so that every byte, the end and every length has a
+// code, as a screen unlike the five may need.
+constexpr std::array<std::uint8_t, 288> codeLengthsOf(const std::array<std::uint32_t, 288>& counts)
+{
+    std::array<std::uint32_t, 288> everySymbol{};
+    for (std::size_t symbol = 0; symbol < 286; ++symbol) {
+        everySymbol[symbol] = counts[symbol] + 1;
+    }
+    std::array<std::uint8_t, 288> lengths{};
+    // 15 bits: the longest code deflate has.
+    deflate::huffmanCodeLengths(everySymbol, 15, lengths);
+    return lengths;
+}
+
+} // namespace
+
+constexpr std::array<std::uint8_t, 288> screenCodeLengths = codeLengthsOf(screenSymbolCounts);
 
 constinit const deflate::PresetCodes screenPresetCodes =
     deflate::presetCodes(screenCodeLengths, deflate::repeatDistances(screenRowStride, 1), screenDistanceCounts);

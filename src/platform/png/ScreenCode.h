@@ -15,9 +15,8 @@ namespace biorhythm::png {
 // the screens of five charts of other dates than the road chart's.
 extern const std::array<std::uint32_t, 288> screenSymbolCounts;
 
-// The code lengths made from those counts, each count one more so that
-// every symbol has a code (tests/platform/png/ScreenCodeTest.cpp checks that
-// they are what huffmanCodeLengths makes of them, at most 15 bits).
+// The code lengths the compiler makes of those counts (huffmanCodeLengths),
+// each count one more so that every symbol has a code.
 extern const std::array<std::uint8_t, 288> screenCodeLengths;
 
 // The codes are for pictures of a screen's size or smaller (its 350 rows

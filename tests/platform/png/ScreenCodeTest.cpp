@@ -8,8 +8,9 @@
 namespace biorhythm::png {
 namespace {
 
-// The lengths are kept made, not made at each start: they must stay what
-// the counts give, with a code for every byte, the end and every length.
+// The compiler makes the lengths: they must be what a run makes of the
+// same counts, with a code for every byte, the end and every length, none
+// longer than deflate allows.
 TEST(ScreenCode, LengthsAreTheCodeOfTheCountsWithEverySymbolCoded)
 {
     std::array<std::uint32_t, 288> counts{};
@@ -21,6 +22,7 @@ TEST(ScreenCode, LengthsAreTheCodeOfTheCountsWithEverySymbolCoded)
     EXPECT_EQ(lengths, screenCodeLengths);
     for (std::size_t symbol = 0; symbol < 286; ++symbol) {
         EXPECT_GT(screenCodeLengths[symbol], 0) << symbol;
+        EXPECT_LE(screenCodeLengths[symbol], 15) << symbol;
     }
 }
 
