@@ -29,7 +29,50 @@ std::size_t longest(const std::vector<std::string>& lines)
     return length;
 }
 
+// Where a continuation of `line` starts: after its first run of two spaces
+// or more, or at its start where it has none or that leaves no room.
+std::size_t continuationIndent(std::string_view line, std::size_t columns)
+{
+    const std::size_t gap = line.find("  ");
+    if (gap == std::string_view::npos) {
+        return 0;
+    }
+    const std::size_t second = line.find_first_not_of(' ', gap);
+    return second == std::string_view::npos || second * 2 > columns ? 0 : second;
+}
+
 } // namespace
+
+std::vector<std::string> linesWithin(const std::vector<std::string>& lines, std::size_t columns)
+{
+    std::vector<std::string> within;
+    for (const std::string& line : lines) {
+        const std::size_t indent = continuationIndent(line, columns);
+        std::string_view rest = line;
+        std::string lead;
+        while (lead.size() + rest.size() > columns && columns > lead.size()) {
+            const std::size_t room = columns - lead.size();
+            // The last space that ends a part within the room, else the
+            // room; not one before the second column, which would leave a
+            // line of the first column alone.
+            std::size_t end = rest.rfind(' ', room);
+            const std::size_t firstBreak = lead.empty() ? std::max<std::size_t>(indent, 1) : 1;
+            if (end == std::string_view::npos || end < firstBreak || rest.find_first_not_of(' ') >= end) {
+                end = room;
+            }
+            std::string_view part = rest.substr(0, end);
+            while (!part.empty() && part.back() == ' ') {
+                part.remove_suffix(1);
+            }
+            within.push_back(lead + std::string(part));
+            rest.remove_prefix(end);
+            rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of(' ')));
+            lead.assign(indent, ' ');
+        }
+        within.push_back(lead + std::string(rest));
+    }
+    return within;
+}
 
 std::vector<std::string> helpLines(const WindowFolders& folders)
 {
@@ -48,15 +91,24 @@ std::vector<std::string> helpLines(const WindowFolders& folders)
     return lines;
 }
 
-void paintHelpOverlay(const std::vector<std::string>& codePage437Lines, PixelSize output, std::uint32_t* pixels,
+void paintHelpOverlay(const std::vector<std::string>& wholeLines, PixelSize output, std::uint32_t* pixels,
                       std::size_t pitch)
 {
-    const auto columns = static_cast<int>(longest(codePage437Lines)) + 2 * marginGlyphs;
-    const auto rows = static_cast<int>(codePage437Lines.size()) + 2;
+    auto columns = static_cast<int>(longest(wholeLines)) + 2 * marginGlyphs;
+    const auto wholeRows = static_cast<int>(wholeLines.size()) + 2;
     int scale = std::max(1, output.height / rowsPerScale);
-    while (scale > 1 && (columns * glyphWidth * scale > output.width || rows * glyphHeight * scale > output.height)) {
+    while (scale > 1
+           && (columns * glyphWidth * scale > output.width || wholeRows * glyphHeight * scale > output.height)) {
         --scale;
     }
+    // Too wide even at the smallest glyphs (a window of 640 pixels holds
+    // 80 columns): broken into lines that fit, none cut short.
+    const int fitColumns = std::max(1, output.width / (glyphWidth * scale) - 2 * marginGlyphs);
+    const std::vector<std::string> codePage437Lines =
+        columns * glyphWidth * scale > output.width ? linesWithin(wholeLines, static_cast<std::size_t>(fitColumns))
+                                                    : wholeLines;
+    columns = static_cast<int>(longest(codePage437Lines)) + 2 * marginGlyphs;
+    const auto rows = static_cast<int>(codePage437Lines.size()) + 2;
     const int boxWidth = std::min(output.width, columns * glyphWidth * scale);
     const int boxHeight = std::min(output.height, rows * glyphHeight * scale);
     const PixelRectangle box{(output.width - boxWidth) / 2, (output.height - boxHeight) / 2, boxWidth, boxHeight};
