@@ -4,6 +4,7 @@
 #include "platform/deflate/DeflateBlock.h"
 #include "platform/deflate/InstructionSet.h"
 #include "platform/deflate/PresetCodes.h"
+#include "platform/deflate/RepeatMap.h"
 
 #include <algorithm>
 #include <array>
@@ -17,10 +18,10 @@ namespace biorhythm::deflate {
 // at a time, as a deflate stream. A screen is long runs of one colour, rows
 // that repeat the row above, and dotted lines and text whose cells are
 // eight pixels wide, so the only repeats looked for are of the pixel
-// before, of the pixel eight before and of the row above: one pass, no
-// search. The row before
-// stays just before the row being written, so that both repeats reach back
-// into it; a repeat ends with its row. A row equal to the one above is
+// before, of the pixel eight before and of the row above, each mapped for
+// the whole row at once (RepeatMap.h): no search. The row before stays just
+// before the row being written, so that the repeats reach back into it; a
+// repeat ends with its row. A row equal to the one above is
 // written as repeats of it without a look at its bytes. The pixel before is
 // `pixelBytes` back: one for packed colour numbers, three for RGB.
 //
@@ -85,7 +86,7 @@ public:
 private:
     // The row at nextRow() as `symbols` (the block, or its direct symbols).
     template <class Symbols>
-    void deflateRowAs(Symbols& symbols, bool first);
+    [[gnu::always_inline]] inline void deflateRowAs(Symbols& symbols);
     template <class Symbols>
     void deflateRepeatedRow(Symbols& symbols);
     // Ends the block of codes chosen before once it takes more than
@@ -102,6 +103,7 @@ private:
     std::array<std::uint32_t, candidates> distances_;
     // Deflate reaches back 32 KiB at most: longer rows repeat no row above.
     std::array<bool, candidates> usable_;
+    RepeatMap<candidates> repeats_;
     DeflateBlock block_;
     std::size_t rowsDone_ = 0;
     bool repeatedRowAbove_ = false;
