@@ -16,6 +16,7 @@
 #include "platform/text/EscapedText.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
@@ -79,6 +80,23 @@ int main(int argc, char** argv)
         services.setFallbackFile(*options.bioFile);
     }
     bool refusedSinceLastChart = false;
+    const auto writePicture = [&]() {
+        try {
+            const ScreenPicture picture(services.screen(), options.scale, options.aspect, options.palette);
+            if (options.writesToStandardOutput()) {
+                writePng(stdout, picture, "standard output");
+            } else {
+                writePngFile(options.outputPath, picture);
+            }
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "biorhythm-shot: %s\n", error.what());
+            return writeFailureStatus;
+        }
+        return refusedSinceLastChart ? refusedStatus : 0;
+    };
+    // The script used up, the run has nothing left to do: the picture is
+    // written and the process ends there.
+    backEnd.atScriptEnd([&writePicture](const EmulatedScreen&) noexcept { std::exit(writePicture()); });
     runProgram(
         services, [&refusedSinceLastChart](const ChartShown&) { refusedSinceLastChart = false; },
         [&refusedSinceLastChart](const DateRefusal& refusal) {
@@ -86,16 +104,7 @@ int main(int argc, char** argv)
             std::fflush(stderr);
             refusedSinceLastChart = true;
         });
-    try {
-        const ScreenPicture picture(services.screen(), options.scale, options.aspect, options.palette);
-        if (options.writesToStandardOutput()) {
-            writePng(stdout, picture, "standard output");
-        } else {
-            writePngFile(options.outputPath, picture);
-        }
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "biorhythm-shot: %s\n", error.what());
-        return writeFailureStatus;
-    }
-    return refusedSinceLastChart ? refusedStatus : 0;
+    // The program ended before its script did (it quit, or its display
+    // failed).
+    return writePicture();
 }

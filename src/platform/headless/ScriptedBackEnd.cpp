@@ -43,7 +43,15 @@ void ScriptedBackEnd::restoreStartDisplay()
     ++restoreCount_;
 }
 
-void ScriptedBackEnd::waitForKeys(const EmulatedScreen&, KeyQueue& keys,
+void ScriptedBackEnd::stop(const EmulatedScreen& screen)
+{
+    if (scriptEnd_) {
+        scriptEnd_(screen);
+    }
+    throw ProgramStop(0);
+}
+
+void ScriptedBackEnd::waitForKeys(const EmulatedScreen& screen, KeyQueue& keys,
                                   std::optional<std::chrono::milliseconds> timeout)
 {
     if (nextKey_ < script_.size()) {
@@ -54,14 +62,14 @@ void ScriptedBackEnd::waitForKeys(const EmulatedScreen&, KeyQueue& keys,
         return;
     }
     if (!timeout) {
-        throw ProgramStop(0);
+        stop(screen);
     }
     if (timeout->count() == 0) {
         return;
     }
     // A polling loop has had one round to draw its waiting picture.
     if (++idlePolls_ >= 2) {
-        throw ProgramStop(0);
+        stop(screen);
     }
 }
 

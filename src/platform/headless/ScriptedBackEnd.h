@@ -2,6 +2,7 @@
 
 #include "platform/services/DisplayBackEnd.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,12 +40,22 @@ public:
                      std::optional<std::chrono::milliseconds> timeout) override;
     StartModeConsole& startModeConsole() override { return console_; }
 
+    // Where the script is used up, `action` runs before the run is stopped:
+    // a program with nothing left to do but keep the screen ends there, so
+    // that the stop is never raised (the first exception a process raises
+    // costs more than the rest of a short run's ending). Without one, or
+    // should it return, the run stops with ProgramStop(0).
+    void atScriptEnd(std::function<void(const EmulatedScreen&)> action) { scriptEnd_ = std::move(action); }
+
     const RecordingConsole& console() const noexcept { return console_; }
     bool graphicsOpen() const noexcept { return graphicsOpen_; }
     int restoreCount() const noexcept { return restoreCount_; }
 
 private:
+    [[noreturn]] void stop(const EmulatedScreen& screen);
+
     std::vector<std::string> script_;
+    std::function<void(const EmulatedScreen&)> scriptEnd_;
     std::size_t nextKey_ = 0;
     int idlePolls_ = 0;
     bool graphicsAvailable_ = true;

@@ -85,6 +85,36 @@ TEST(StandardServices, KeysArriveInTheOrderTyped)
     EXPECT_THROW(services.keyWaiting(), ProgramStop);
 }
 
+// Where the script is used up, whether the program waits for a key or polls
+// for one, the action at the script's end sees the screen as it stands, and
+// the run stops after it should the action return.
+TEST(StandardServices, TheActionAtTheScriptsEndSeesTheScreenThenTheRunStops)
+{
+    const struct {
+        const char* name;
+        void (*wait)(StandardServices&);
+    } waits[] = {
+        {"a line read", [](StandardServices& services) { (void)services.readLine(); }},
+        {"a key polled for",
+         [](StandardServices& services) {
+             while (!services.keyWaiting()) {
+             }
+         }},
+    };
+    for (const auto& wait : waits) {
+        SCOPED_TRACE(wait.name);
+        ScriptedBackEnd backEnd(parseKeyScript("y"));
+        StandardServices services(backEnd, "", Clock("03-15-1987"));
+        services.setGraphicsMode();
+        EXPECT_EQ(services.readKey(), "y");
+        services.printText("Chart NEW date (Y/N)?");
+        std::string seen;
+        backEnd.atScriptEnd([&seen](const EmulatedScreen& screen) { seen = textAt(screen, 1, 1, 21); });
+        EXPECT_THROW(wait.wait(services), ProgramStop);
+        EXPECT_EQ(seen, "Chart NEW date (Y/N)?");
+    }
+}
+
 TEST(StandardServices, ClockCommandLineAndEnd)
 {
     ScriptedBackEnd backEnd;
