@@ -81,16 +81,14 @@ template <std::size_t count>
 void RepeatMap<count>::markStarts()
 {
     const std::size_t stride = rowWords_ + 1;
-    std::array<const std::uint64_t*, count> maps{};
-    for (std::size_t candidate = 0; candidate < count; ++candidate) {
-        maps[candidate] = equal(candidate);
-    }
+    const std::uint64_t* const maps = bits_.data();
     std::uint64_t* const starts = bits_.data() + count * stride;
     for (std::size_t word = 0; word < rowWords_; ++word) {
         std::uint64_t mayStart = 0;
-        for (const std::uint64_t* const map : maps) {
-            const std::uint64_t here = map[word];
-            const std::uint64_t next = map[word + 1];
+        for (std::size_t candidate = 0; candidate < count; ++candidate) {
+            const std::uint64_t* const map = maps + candidate * stride + word;
+            const std::uint64_t here = map[0];
+            const std::uint64_t next = map[1];
             mayStart |= here & ((here >> 1) | (next << 63)) & ((here >> 2) | (next << 62));
         }
         starts[word] = mayStart;

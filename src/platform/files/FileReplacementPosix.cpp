@@ -127,19 +127,22 @@ int reserveName(const std::string& name)
 FileReplacement::FileReplacement(const std::string& path, OtherFiles others)
     : shownPath_(shownPath(path)), file_(std::make_unique<SystemFile>())
 {
-    if (const std::optional<DescriptorPath> descriptorPath = descriptorPathBehind(path)) {
-        if (others == OtherFiles::refused) {
-            refuse("an open file's link in /proc");
-        }
-        file_->descriptor = openDescriptorPath(*descriptorPath);
-        if (file_->descriptor < 0) {
-            throwOpenFailure(systemError(errno));
-        }
-        return;
-    }
     struct stat found {};
     bool exists = ::lstat(path.c_str(), &found) == 0;
     const bool link = exists && S_ISLNK(found.st_mode);
+    // Only a link, or a name missing, can be an open file's link in /proc.
+    if (link || !exists) {
+        if (const std::optional<DescriptorPath> descriptorPath = descriptorPathBehind(path)) {
+            if (others == OtherFiles::refused) {
+                refuse("an open file's link in /proc");
+            }
+            file_->descriptor = openDescriptorPath(*descriptorPath);
+            if (file_->descriptor < 0) {
+                throwOpenFailure(systemError(errno));
+            }
+            return;
+        }
+    }
     if (link) {
         exists = ::stat(path.c_str(), &found) == 0;
         // A link that leads nowhere is followed to the name it gives, as a
