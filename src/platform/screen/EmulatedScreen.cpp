@@ -56,14 +56,17 @@ void EmulatedScreen::setPixel(int x, int y, int colour)
     if (stored != value) {
         stored = value;
         ++changeCount_;
+        inked(y, y + 1);
     }
 }
 
 void EmulatedScreen::clear()
 {
-    if (changeCount_ != blankAtChange_) {
-        packed_.fill(0);
+    if (changeCount_ != blankAtChange_ && inkTop_ < inkBottom_) {
+        std::fill(packed_.begin() + inkTop_ * rowBytes, packed_.begin() + inkBottom_ * rowBytes, 0);
     }
+    inkTop_ = height;
+    inkBottom_ = 0;
     ++changeCount_;
     blankAtChange_ = changeCount_;
     cursorRow_ = 1;
@@ -107,6 +110,7 @@ void EmulatedScreen::scrollUp()
     const auto begin = packed_.begin();
     std::copy(begin + cellHeight * rowBytes, begin + scrolledLines * rowBytes, begin);
     std::fill(begin + (scrolledLines - cellHeight) * rowBytes, begin + scrolledLines * rowBytes, 0);
+    inked(0, scrolledLines);
     ++changeCount_;
     ++scrollCount_;
 }
@@ -171,6 +175,7 @@ void EmulatedScreen::paintCell(int row, int column, std::uint8_t code, int colou
     }
     if (changed) {
         ++changeCount_;
+        inked((row - 1) * cellHeight, row * cellHeight);
     }
 }
 

@@ -91,12 +91,23 @@ private:
     void printCharacter(std::uint8_t code);
     void advanceRow();
     void scrollUp();
+    // Rows `top` up to `bottom` may now hold pixels other than 0.
+    void inked(int top, int bottom)
+    {
+        inkTop_ = top < inkTop_ ? top : inkTop_;
+        inkBottom_ = bottom > inkBottom_ ? bottom : inkBottom_;
+    }
 
     std::array<std::uint8_t, rowBytes * height> packed_{};
     std::uint64_t changeCount_ = 0;
     // The change count when every pixel was last known to be 0: a clear
     // with no change since has nothing to wipe.
     std::uint64_t blankAtChange_ = 0;
+    // Rows from inkTop_ up to inkBottom_ may hold pixels other than 0; all
+    // others are 0, so that a clear wipes those rows alone (the display's
+    // proof line, two rows, used to cost a wipe of the whole screen).
+    int inkTop_ = height;
+    int inkBottom_ = 0;
     std::uint64_t scrollCount_ = 0;
     int cursorRow_ = 1;
     int cursorColumn_ = 1;

@@ -185,9 +185,10 @@ TEST(EmulatedScreenText, ClearBlanksEveryPixelAndHomesTheCursor)
     EXPECT_EQ(screen.cursorColumn(), 1);
 }
 
-// A clear right after another has nothing to wipe and may skip the work, so
-// each way of putting pixels on the screen must count as a change: drawn
-// between two clears, nothing of it may survive the second.
+// A clear right after another has nothing to wipe and may skip the work,
+// and a clear wipes only the rows drawn on since the one before, so each way
+// of putting pixels on the screen must count as a change and as ink on its
+// rows: drawn between two clears, nothing of it may survive the second.
 TEST(EmulatedScreenText, ClearWipesWhateverWasDrawnSinceTheClearBefore)
 {
     struct Case {
@@ -221,6 +222,23 @@ TEST(EmulatedScreenText, ClearWipesWhateverWasDrawnSinceTheClearBefore)
          [](EmulatedScreen& screen) {
              screen.moveCursor(24, 1);
              screen.printText("scrolled");
+             screen.endLine();
+         }},
+        {"a point on the first row and one on the last",
+         [](EmulatedScreen& screen) {
+             screen.plotPoint(0, 0);
+             screen.plotPoint(639, 349);
+         }},
+        {"text in the last cell",
+         [](EmulatedScreen& screen) {
+             screen.moveCursor(25, 80);
+             screen.printText("x");
+         }},
+        {"text on the second row scrolled to the first",
+         [](EmulatedScreen& screen) {
+             screen.moveCursor(2, 1);
+             screen.printText("up");
+             screen.moveCursor(24, 1);
              screen.endLine();
          }},
     };
