@@ -29,8 +29,7 @@ DeflateBlock::DeflateBlock(std::span<const std::uint32_t> distances, std::size_t
 }
 
 DeflateBlock::DeflateBlock(const PresetCodes& preset, BitWriter& writer)
-    : distances_(preset.distances), distanceCount_(preset.distanceCount), end_(nullptr), preset_(true),
-      codes_(preset.codes)
+    : distances_(preset.distances), distanceCount_(preset.distanceCount), end_(nullptr), presetCodes_(&preset.codes)
 {
     // Four bytes at a time, as the header was written.
     const std::uint8_t* byte = preset.header.data();
@@ -56,8 +55,8 @@ void DeflateBlock::forget()
 
 void DeflateBlock::write(BitWriter& writer, bool last)
 {
-    if (preset_) {
-        writer.put(codes_.literals[endOfBlock]);
+    if (presetCodes_ != nullptr) {
+        writer.put(presetCodes_->literals[endOfBlock]);
         if (last) {
             // Its header could not know it would be the last: an empty
             // block of fixed codes, whose end code is seven 0 bits, is.
@@ -86,10 +85,11 @@ void DeflateBlock::write(BitWriter& writer, bool last)
     if (useOwn) {
         header.write(writer);
     }
-    codes_ = symbolCodes(chosen.literalLengths, chosen.distanceLengths, std::span(distances_).first(distanceCount_));
-    const std::array<Code, literalLengthSymbols>& literalCodes = codes_.literals;
-    const std::array<Code, longestRepeat + 1>& lengthCodes = codes_.lengths;
-    const std::array<Code, mostDistances>& distances = codes_.distances;
+    const SymbolCodes codes =
+        symbolCodes(chosen.literalLengths, chosen.distanceLengths, std::span(distances_).first(distanceCount_));
+    const std::array<Code, literalLengthSymbols>& literalCodes = codes.literals;
+    const std::array<Code, longestRepeat + 1>& lengthCodes = codes.lengths;
+    const std::array<Code, mostDistances>& distances = codes.distances;
 
     BitWriter local = writer; // in registers: stores through the output cannot alias it
     for (const std::uint16_t* next = symbols_.get(); next != end_; ++next) {

@@ -32,8 +32,10 @@ public:
     DeflateBlock(std::span<const std::uint32_t> distances, std::size_t capacity);
 
     // A block in the codes of `preset`: its header goes into `writer` at
-    // once, and every symbol after it; `writer` must outlive the block.
+    // once, and every symbol after it; `preset` is read where it is, and it
+    // and `writer` must outlive the block.
     DeflateBlock(const PresetCodes& preset, BitWriter& writer);
+    DeflateBlock(const PresetCodes&& preset, BitWriter& writer) = delete;
 
     // The symbols of a block of codes chosen before, put as they come into
     // a copy of the stream's writer, whose fields stay in registers while
@@ -57,7 +59,7 @@ public:
 
     // For a block of codes chosen before: its symbols, put into a copy of
     // `writer`.
-    DirectSymbols directSymbols(const BitWriter& writer) const { return {codes_, writer}; }
+    DirectSymbols directSymbols(const BitWriter& writer) const { return {*presetCodes_, writer}; }
 
     // For a block that gathers its symbols.
     void literal(std::uint8_t byte)
@@ -110,9 +112,8 @@ private:
     std::uint16_t* end_;
     std::array<std::uint32_t, 288> literalCounts_{};
     std::array<std::uint32_t, mostDistances> distanceCounts_{};
-    // Whether its codes were chosen before, its symbols put as they come.
-    bool preset_ = false;
-    SymbolCodes codes_;
+    // The codes chosen before, where its symbols are put as they come.
+    const SymbolCodes* presetCodes_ = nullptr;
 };
 
 } // namespace biorhythm::deflate

@@ -53,9 +53,12 @@ public:
                 std::size_t symbolsPerBlock = defaultSymbolsPerBlock);
 
     // The same, the symbols coded as they come in the codes of `preset`,
-    // which must be for repeatDistances(rowStride, pixelBytes).
+    // which must be for repeatDistances(rowStride, pixelBytes) and outlive
+    // the deflater.
     RowDeflater(std::size_t rowStride, std::size_t rows, std::size_t pixelBytes, std::uint8_t* output,
                 const PresetCodes& preset);
+    RowDeflater(std::size_t rowStride, std::size_t rows, std::size_t pixelBytes, std::uint8_t* output,
+                const PresetCodes&& preset) = delete;
 
     // Where the next row goes.
     std::uint8_t* nextRow() { return rows_.data() + rowStride_; }

@@ -125,6 +125,8 @@ std::uint8_t* putImageData(std::uint8_t* chunk, const Picture& picture, const Im
         // screens hold, each symbol coded as it is found; other pictures,
         // enlarged screens among them, in codes chosen from their own
         // symbols, gathered block by block.
+        // Before the deflater, which reads them where they are.
+        std::optional<deflate::PresetCodes> ownCodes;
         std::optional<deflate::RowDeflater<instructions>> deflaterStorage;
         if (layout.screenCodes) {
             // Made by the compiler for a screen's rows; a smaller
@@ -132,7 +134,6 @@ std::uint8_t* putImageData(std::uint8_t* chunk, const Picture& picture, const Im
             // made here.
             const std::array<std::uint32_t, 3> distances =
                 deflate::repeatDistances(layout.rowStride, layout.pixelBytes);
-            std::optional<deflate::PresetCodes> ownCodes;
             if (!screenPresetCodes.isFor(distances)) {
                 ownCodes.emplace(deflate::presetCodes(screenCodeLengths, distances, screenDistanceCounts));
             }

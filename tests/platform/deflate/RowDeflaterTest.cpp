@@ -124,7 +124,8 @@ std::vector<std::uint8_t> deflatedWithModel(const std::vector<std::uint8_t>& byt
     const std::size_t rows = bytes.size() / rowStride;
     const std::size_t largest = Deflater::largestModelledOutput(rowStride, rows);
     std::vector<std::uint8_t> output(largest);
-    Deflater deflater(rowStride, rows, pixelBytes, output.data(), skewedCodes(rowStride, pixelBytes));
+    const PresetCodes codes = skewedCodes(rowStride, pixelBytes);
+    Deflater deflater(rowStride, rows, pixelBytes, output.data(), codes);
     for (std::size_t y = 0; y < rows; ++y) {
         std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(y * rowStride), rowStride, deflater.nextRow());
         deflater.deflateRow();
@@ -177,10 +178,9 @@ TYPED_TEST(RowDeflaterTest, RowsInCodesOfAModelReadBackThroughZlib)
 TYPED_TEST(RowDeflaterTest, CodesForOtherDistancesAreRefused)
 {
     std::vector<std::uint8_t> output(RowDeflater<TypeParam::instructions>::largestModelledOutput(321, 2));
-    EXPECT_THROW(RowDeflater<TypeParam::instructions>(321, 2, 1, output.data(), skewedCodes(320, 1)),
-                 std::invalid_argument);
-    EXPECT_THROW(RowDeflater<TypeParam::instructions>(321, 2, 1, output.data(), skewedCodes(321, 3)),
-                 std::invalid_argument);
+    for (const PresetCodes& codes : {skewedCodes(320, 1), skewedCodes(321, 3)}) {
+        EXPECT_THROW(RowDeflater<TypeParam::instructions>(321, 2, 1, output.data(), codes), std::invalid_argument);
+    }
 }
 
 // Noise compresses to nothing: the bound holds there, where every byte is
