@@ -236,9 +236,13 @@ void EmulatedScreen::printText(std::string_view text)
     }
 }
 
-void EmulatedScreen::drawLinePixels(Point from, Point to, int colour, std::uint16_t style)
+namespace {
+
+// Bresenham from `from` to `to`, `plot` called at each point whose bit of
+// `style` is set; the style mask starts again at bit 15.
+template <class Plot>
+void walkLine(EmulatedScreen::Point from, EmulatedScreen::Point to, std::uint16_t style, Plot plot)
 {
-    // Bresenham from `from`; the style mask starts again at bit 15.
     const int dx = std::abs(to.x - from.x);
     const int dy = std::abs(to.y - from.y);
     const int stepX = to.x >= from.x ? 1 : -1;
@@ -249,7 +253,7 @@ void EmulatedScreen::drawLinePixels(Point from, Point to, int colour, std::uint1
     int error = (dx >= dy ? dx : dy) / 2;
     for (int index = 0; index <= count; ++index) {
         if ((style >> (15 - (index & 15))) & 1) {
-            setPixel(x, y, colour);
+            plot(x, y);
         }
         if (dx >= dy) {
             x += stepX;
@@ -266,6 +270,37 @@ void EmulatedScreen::drawLinePixels(Point from, Point to, int colour, std::uint1
                 error += dy;
             }
         }
+    }
+}
+
+bool onScreen(EmulatedScreen::Point point)
+{
+    return point.x >= 0 && point.x < EmulatedScreen::width && point.y >= 0 && point.y < EmulatedScreen::height;
+}
+
+} // namespace
+
+void EmulatedScreen::drawLinePixels(Point from, Point to, int colour, std::uint16_t style)
+{
+    if (!onScreen(from) || !onScreen(to)) {
+        walkLine(from, to, style, [this, colour](int x, int y) { setPixel(x, y, colour); });
+        return;
+    }
+    // Both ends on the screen, so every point between them is: each is
+    // written without a look at the edges, and the changes are counted
+    // once for the line (a chart draws some 10,000 points).
+    const auto nibble = static_cast<std::uint8_t>(colour & 15);
+    std::uint64_t changes = 0;
+    walkLine(from, to, style, [this, nibble, &changes](int x, int y) {
+        std::uint8_t& stored = packed_[static_cast<std::size_t>(y * rowBytes + x / 2)];
+        const int shift = (x & 1) == 0 ? 4 : 0;
+        const auto value = static_cast<std::uint8_t>((stored & ~(15 << shift)) | (nibble << shift));
+        changes += stored != value ? 1 : 0;
+        stored = value;
+    });
+    if (changes != 0) {
+        changeCount_ += changes;
+        inked(std::min(from.y, to.y), std::max(from.y, to.y) + 1);
     }
 }
 
