@@ -10,7 +10,8 @@ run, and prints the figures:
    the machine's load falls on all three alike, each round after 30 ms of
    work that is not timed and with another command first; medians and
    their ratios. Once as the system places the processes, once with all of
-   them held to one processor.
+   them held to one processor. Each version's biorhythm-shot runs from a
+   copy in the work folder, as it runs once installed.
 2. The cost of one chart in a long run: the processor time of biorhythm-shot
    drawing 1,000 charts (the answer "y" and an empty chart date, 999 times)
    against one chart.
@@ -502,6 +503,22 @@ def describe_machine():
     return f"{model}, {os.cpu_count()} cores, Linux {platform.release()}"
 
 
+def installed_copies(shots, work):
+    """Each version's biorhythm-shot copied into `work`, as installing it
+    writes it, and measured from there: the same bytes take some 18 us
+    (2 %) longer a run from the file the linker wrote, in the build tree of
+    either version, than from a copy of it (side by side in one run of 300),
+    and a user runs the installed copy, as every process here runs
+    /bin/true."""
+    copies = {}
+    for version, shot in shots.items():
+        folder = os.path.join(work, "installed", version)
+        os.makedirs(folder)
+        copies[version] = os.path.join(folder, "biorhythm-shot")
+        shutil.copy(shot, copies[version])
+    return copies
+
+
 def programs_in(build):
     """The window program and biorhythm-shot of a build tree (biorhythm-shot
     sat in src/app in older trees)."""
@@ -587,7 +604,7 @@ def main():
         if arguments.before:
             shots["before"] = programs_in(os.path.abspath(arguments.before))[1]
         with tempfile.TemporaryDirectory(prefix="biorhythm-measure-") as work:
-            encoder = measure_encoder(shots, work, arguments.runs)
+            encoder = measure_encoder(installed_copies(shots, work), work, arguments.runs)
         print(f"machine: {describe_machine()}")
         print_encoder(encoder, list(shots))
         return
@@ -598,13 +615,14 @@ def main():
     versions = list(programs)
 
     with tempfile.TemporaryDirectory(prefix="biorhythm-measure-") as work:
+        copies = installed_copies(shots, work)
         if not arguments.window_only:
-            process = measure_process_times(shots, work, arguments.runs)
-            chart_us = measure_chart_cost(shots, work, arguments.runs)
+            process = measure_process_times(copies, work, arguments.runs)
+            chart_us = measure_chart_cost(copies, work, arguments.runs)
         windows = [(account, measure_window(programs, minimal, shim, shot, work, min(arguments.runs, 20), account))
                    for account in accounts_to_measure(work)]
         if not arguments.window_only:
-            encoder = measure_encoder(shots, work, arguments.runs)
+            encoder = measure_encoder(copies, work, arguments.runs)
 
     def row(label, values, unit=""):
         print(f"  {label:44s}" + "".join(f"{value:>14s}" for value in values) + unit)
