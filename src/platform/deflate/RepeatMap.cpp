@@ -5,6 +5,8 @@
 #endif
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace biorhythm::deflate {
 
@@ -17,8 +19,8 @@ std::uint64_t bitsBelow(std::size_t low)
 }
 
 // Bit k set where the `length` bytes (at most 64) from `ahead` and from
-// `behind` agree at k; with SSE2, sixteen at a time, reading up to 15 bytes
-// past `length` (their bits are cleared).
+// `behind` agree at k; sixteen at a time with SSE2, eight otherwise,
+// reading up to 15 bytes past `length` (their bits are cleared).
 template <InstructionSet instructions>
 std::uint64_t equalBits(const std::uint8_t* ahead, const std::uint8_t* behind, std::size_t length)
 {
@@ -39,10 +41,21 @@ std::uint64_t equalBits(const std::uint8_t* ahead, const std::uint8_t* behind, s
         return equal & bitsBelow(length);
     }
 #endif
-    for (std::size_t place = 0; place < length; ++place) {
-        equal |= std::uint64_t{ahead[place] == behind[place]} << place;
+    // Eight bytes at a time, reading up to 7 bytes past `length`: a byte's
+    // top bit set where the bytes differ, then the eight top bits gathered
+    // into the low eight by a multiplication, whose terms never overlap.
+    static_assert(std::endian::native == std::endian::little);
+    constexpr std::uint64_t lowSevenBits = 0x7F7F7F7F7F7F7F7Full;
+    for (std::size_t place = 0; place < length; place += 8) {
+        std::uint64_t first = 0;
+        std::uint64_t second = 0;
+        std::memcpy(&first, ahead + place, sizeof first);
+        std::memcpy(&second, behind + place, sizeof second);
+        const std::uint64_t differing = first ^ second;
+        const std::uint64_t same = ~(((differing & lowSevenBits) + lowSevenBits) | differing | lowSevenBits);
+        equal |= ((same >> 7) * 0x0102040810204080ull >> 56) << place;
     }
-    return equal;
+    return length == 64 ? equal : equal & bitsBelow(length);
 }
 
 } // namespace
