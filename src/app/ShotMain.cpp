@@ -36,6 +36,35 @@ int usageFailure(const std::string& message)
     return usageStatus;
 }
 
+// The program's command line, from the arguments after the options.
+std::string commandLineOf(const biorhythm::ShotOptions& options)
+{
+    std::vector<const char*> arguments;
+    for (const std::string& argument : options.programArguments) {
+        arguments.push_back(argument.c_str());
+    }
+    return biorhythm::joinArguments(arguments);
+}
+
+// Writes the screen where the options say; the run's exit status.
+int writePicture(const biorhythm::ShotOptions& options, const biorhythm::EmulatedScreen& screen,
+                 bool refusedSinceLastChart)
+{
+    using namespace biorhythm;
+    try {
+        const ScreenPicture picture(screen, options.scale, options.aspect, options.palette);
+        if (options.writesToStandardOutput()) {
+            writePng(stdout, picture, "standard output");
+        } else {
+            writePngFile(options.outputPath, picture);
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "biorhythm-shot: %s\n", error.what());
+        return writeFailureStatus;
+    }
+    return refusedSinceLastChart ? refusedStatus : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -70,33 +99,18 @@ int main(int argc, char** argv)
 
     // A signal ends the run at once, the picture's new file removed.
     takeFatalSignals();
-    std::vector<const char*> programArguments;
-    for (const std::string& argument : options.programArguments) {
-        programArguments.push_back(argument.c_str());
-    }
     ScriptedBackEnd backEnd(std::move(keys));
-    StandardServices services(backEnd, joinArguments(programArguments), today ? Clock(*today) : Clock());
+    StandardServices services(backEnd, commandLineOf(options), today ? Clock(*today) : Clock());
     if (options.bioFile) {
         services.setFallbackFile(*options.bioFile);
     }
     bool refusedSinceLastChart = false;
-    const auto writePicture = [&]() {
-        try {
-            const ScreenPicture picture(services.screen(), options.scale, options.aspect, options.palette);
-            if (options.writesToStandardOutput()) {
-                writePng(stdout, picture, "standard output");
-            } else {
-                writePngFile(options.outputPath, picture);
-            }
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "biorhythm-shot: %s\n", error.what());
-            return writeFailureStatus;
-        }
-        return refusedSinceLastChart ? refusedStatus : 0;
+    const auto finish = [&options, &services, &refusedSinceLastChart] {
+        return writePicture(options, services.screen(), refusedSinceLastChart);
     };
     // The script used up, the run has nothing left to do: the picture is
     // written and the process ends there.
-    backEnd.atScriptEnd([&writePicture](const EmulatedScreen&) noexcept { std::exit(writePicture()); });
+    backEnd.atScriptEnd([&finish](const EmulatedScreen&) noexcept { std::exit(finish()); });
     runProgram(
         services, [&refusedSinceLastChart](const ChartShown&) { refusedSinceLastChart = false; },
         [&refusedSinceLastChart](const DateRefusal& refusal) {
@@ -104,7 +118,6 @@ int main(int argc, char** argv)
             std::fflush(stderr);
             refusedSinceLastChart = true;
         });
-    // The program ended before its script did (it quit, or its display
-    // failed).
-    return writePicture();
+    // The program ended before its script did: it quit, or its display failed.
+    return finish();
 }
