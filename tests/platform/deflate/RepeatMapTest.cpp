@@ -25,25 +25,28 @@ std::uint32_t repeatLooked(const std::uint8_t* row, std::size_t position, std::s
     if (static_cast<std::ptrdiff_t>(position) - static_cast<std::ptrdiff_t>(distance) < low) {
         return 0;
     }
+    const std::uint8_t* const earlier = row - static_cast<std::ptrdiff_t>(distance);
     std::uint32_t run = 0;
-    while (run < longest && row[position + run] == row[position + run - distance]) {
+    while (run < longest && row[position + run] == earlier[position + run]) {
         ++run;
     }
     return run;
 }
 
 // Rows of few values, so that every candidate repeats in runs short and
-// long, across word boundaries, with the row before as the one above.
+// long, across word boundaries, with the row before as the one above;
+// after a row of zeros, as the deflater keeps one before its first row for
+// the maps to read, and with the bytes the maps read past the last row.
 std::vector<std::uint8_t> rowsOf(std::mt19937& generator, std::size_t rowStride, std::size_t rows)
 {
-    std::vector<std::uint8_t> bytes(rowStride * rows + 15);
-    for (std::size_t at = 0; at < rowStride * rows; ++at) {
+    std::vector<std::uint8_t> bytes(rowStride * (rows + 1) + RepeatMap<3>::readPast);
+    for (std::size_t at = rowStride; at < rowStride * (rows + 1); ++at) {
         const auto kind = generator() % 8;
-        if (kind < 3 && at >= rowStride) {
+        if (kind < 3) {
             bytes[at] = bytes[at - rowStride];
         } else if (kind < 5 && at >= 8) {
             bytes[at] = bytes[at - 8];
-        } else if (kind < 7 && at >= 1) {
+        } else if (kind < 7) {
             bytes[at] = bytes[at - 1];
         } else {
             bytes[at] = static_cast<std::uint8_t>(generator() % 3);
@@ -67,7 +70,7 @@ TYPED_TEST(RepeatMapTest, RunsAreThoseOfTheBytes)
         RepeatMap<3> map(rowStride, distances);
         for (std::size_t y = 0; y < 6; ++y) {
             SCOPED_TRACE("row " + std::to_string(y));
-            const std::uint8_t* const row = bytes.data() + y * rowStride;
+            const std::uint8_t* const row = bytes.data() + (y + 1) * rowStride;
             const std::ptrdiff_t low = y == 0 ? 0 : -static_cast<std::ptrdiff_t>(y * rowStride);
             // As the deflater marks them: the pixel before and the cell
             // only where they fall within a row.
