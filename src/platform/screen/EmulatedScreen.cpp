@@ -50,11 +50,7 @@ void EmulatedScreen::setPixel(int x, int y, int colour)
     if (x < 0 || x >= width || y < 0 || y >= height) {
         return;
     }
-    auto& stored = packed_[static_cast<std::size_t>(y * rowBytes + x / 2)];
-    const int shift = (x & 1) == 0 ? 4 : 0;
-    const auto value = static_cast<std::uint8_t>((stored & ~(15 << shift)) | ((colour & 15) << shift));
-    if (stored != value) {
-        stored = value;
+    if (storePixel(x, y, static_cast<std::uint8_t>(colour & 15))) {
         ++changeCount_;
         inked(y, y + 1);
     }
@@ -62,13 +58,13 @@ void EmulatedScreen::setPixel(int x, int y, int colour)
 
 void EmulatedScreen::clear()
 {
-    if (changeCount_ != blankAtChange_ && inkTop_ < inkBottom_) {
+    // A clear with nothing drawn since the one before has nothing to wipe.
+    if (inkTop_ < inkBottom_) {
         std::fill(packed_.begin() + inkTop_ * rowBytes, packed_.begin() + inkBottom_ * rowBytes, 0);
     }
     inkTop_ = height;
     inkBottom_ = 0;
     ++changeCount_;
-    blankAtChange_ = changeCount_;
     cursorRow_ = 1;
     cursorColumn_ = 1;
 }
@@ -82,15 +78,10 @@ void EmulatedScreen::setBackgroundColour(int colour)
 {
     const int value = colour & 63;
     if (value != backgroundRegister_) {
-        // The register changes what is shown, not the pixels: a screen
-        // blank before is blank still, and the next clear has nothing to
-        // wipe.
-        const bool blank = changeCount_ == blankAtChange_;
+        // The register changes what is shown, not the pixels: no row is
+        // inked, and a blank screen stays one the next clear need not wipe.
         backgroundRegister_ = value;
         ++changeCount_;
-        if (blank) {
-            blankAtChange_ = changeCount_;
-        }
     }
 }
 
@@ -291,13 +282,8 @@ void EmulatedScreen::drawLinePixels(Point from, Point to, int colour, std::uint1
     // once for the line (a chart draws some 10,000 points).
     const auto nibble = static_cast<std::uint8_t>(colour & 15);
     std::uint64_t changes = 0;
-    walkLine(from, to, style, [this, nibble, &changes](int x, int y) {
-        std::uint8_t& stored = packed_[static_cast<std::size_t>(y * rowBytes + x / 2)];
-        const int shift = (x & 1) == 0 ? 4 : 0;
-        const auto value = static_cast<std::uint8_t>((stored & ~(15 << shift)) | (nibble << shift));
-        changes += stored != value ? 1 : 0;
-        stored = value;
-    });
+    walkLine(from, to, style,
+             [this, nibble, &changes](int x, int y) { changes += storePixel(x, y, nibble) ? 1U : 0U; });
     if (changes != 0) {
         changeCount_ += changes;
         inked(std::min(from.y, to.y), std::max(from.y, to.y) + 1);

@@ -87,6 +87,18 @@ public:
 
 private:
     void setPixel(int x, int y, int colour);
+    // Writes colour number `nibble` (0 to 15) at (x, y), which must be on
+    // the screen; whether the pixel changed. Counting the change and
+    // inking its row are the caller's.
+    bool storePixel(int x, int y, std::uint8_t nibble)
+    {
+        std::uint8_t& stored = packed_[static_cast<std::size_t>(y * rowBytes + x / 2)];
+        const int shift = (x & 1) == 0 ? 4 : 0;
+        const auto value = static_cast<std::uint8_t>((stored & ~(15 << shift)) | (nibble << shift));
+        const bool changed = stored != value;
+        stored = value;
+        return changed;
+    }
     void drawLinePixels(Point from, Point to, int colour, std::uint16_t style);
     void printCharacter(std::uint8_t code);
     void advanceRow();
@@ -100,12 +112,10 @@ private:
 
     std::array<std::uint8_t, rowBytes * height> packed_{};
     std::uint64_t changeCount_ = 0;
-    // The change count when every pixel was last known to be 0: a clear
-    // with no change since has nothing to wipe.
-    std::uint64_t blankAtChange_ = 0;
     // Rows from inkTop_ up to inkBottom_ may hold pixels other than 0; all
     // others are 0, so that a clear wipes those rows alone (the display's
-    // proof line, two rows, used to cost a wipe of the whole screen).
+    // proof line, two rows, used to cost a wipe of the whole screen), and
+    // none where nothing was drawn since the clear before.
     int inkTop_ = height;
     int inkBottom_ = 0;
     std::uint64_t scrollCount_ = 0;
