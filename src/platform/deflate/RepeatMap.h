@@ -31,9 +31,9 @@ public:
     RepeatMap(std::size_t rowStride, const std::array<std::uint32_t, count>& distances);
 
     // Maps where the row at `row` repeats `candidate`'s distance before:
-    // that many bytes before the row must be readable, and 15 bytes after
-    // its end (they are not mapped). In the first row a repeat reaches back
-    // only to bytes of that row.
+    // that many bytes before the row must be readable, and readPast bytes
+    // after its end (they are not mapped). In the first row a repeat reaches
+    // back only to bytes of that row.
     template <InstructionSet instructions>
     void mark(std::size_t candidate, const std::uint8_t* row, bool first);
 

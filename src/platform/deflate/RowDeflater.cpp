@@ -21,13 +21,19 @@ const PresetCodes& presetFor(const PresetCodes& preset, std::span<const std::uin
 } // namespace
 
 template <InstructionSet instructions>
+std::array<bool, RowDeflater<instructions>::candidates>
+RowDeflater<instructions>::usableIn(std::size_t rowStride, const std::array<std::uint32_t, candidates>& distances)
+{
+    // A candidate reaches back into the row above, never before it, even
+    // where a caller gives rows shorter than a pixel.
+    return {distances[pixelBefore] < rowStride, distances[cell] < rowStride, rowStride <= longestDistance};
+}
+
+template <InstructionSet instructions>
 RowDeflater<instructions>::RowDeflater(std::size_t rowStride, std::size_t rows, std::size_t pixelBytes,
                                        std::uint8_t* output, std::size_t symbolsPerBlock)
     : rowStride_(rowStride), symbolsPerBlock_(symbolsPerBlock), rows_(2 * rowStride + RepeatMap<candidates>::readPast),
-      writer_(output), distances_(repeatDistances(rowStride, pixelBytes)),
-      // A candidate reaches back into the row above, never before it, even
-      // where a caller gives rows shorter than a pixel.
-      usable_{distances_[pixelBefore] < rowStride, distances_[cell] < rowStride, rowStride <= longestDistance},
+      writer_(output), distances_(repeatDistances(rowStride, pixelBytes)), usable_(usableIn(rowStride, distances_)),
       // A block is written before a row once it holds symbolsPerBlock
       // symbols, so it never holds more than one row's more.
       repeats_(rowStride, distances_), block_(distances_, std::min(symbolsPerBlock, rows * rowStride) + rowStride),
@@ -40,9 +46,7 @@ RowDeflater<instructions>::RowDeflater(std::size_t rowStride, std::size_t rows, 
                                        std::uint8_t* output, const PresetCodes& preset)
     : rowStride_(rowStride), symbolsPerBlock_(std::numeric_limits<std::size_t>::max()),
       rows_(2 * rowStride + RepeatMap<candidates>::readPast), writer_(output),
-      distances_(repeatDistances(rowStride, pixelBytes)), usable_{distances_[pixelBefore] < rowStride,
-                                                                  distances_[cell] < rowStride,
-                                                                  rowStride <= longestDistance},
+      distances_(repeatDistances(rowStride, pixelBytes)), usable_(usableIn(rowStride, distances_)),
       repeats_(rowStride, distances_), block_(presetFor(preset, distances_), writer_), start_(output), modelled_(true)
 {
     (void)rows;

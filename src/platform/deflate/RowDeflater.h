@@ -98,6 +98,9 @@ private:
 
     // The candidate distances, in the order they are preferred.
     enum Candidate : std::size_t { pixelBefore, cell, rowAbove, candidates };
+    // Which of `distances` may repeat in rows of `rowStride` bytes.
+    static std::array<bool, candidates> usableIn(std::size_t rowStride,
+                                                 const std::array<std::uint32_t, candidates>& distances);
 
     std::size_t rowStride_;
     std::size_t symbolsPerBlock_;
